@@ -1,0 +1,85 @@
+#include "platform/nav/NavSettings.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <pugixml.hpp>
+
+#include "platform/core/Log.h"
+
+namespace inkloop::platform {
+
+namespace {
+
+// The whole attribute must be a finite number; pugixml's as_float would read "abc" as 0.
+std::optional<float> ParseNumber(const char* text) {
+    const std::string_view view(text);
+    float value = 0.0f;
+    const auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), value);
+    if (error != std::errc{} || end != view.data() + view.size() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// Reads an optional attribute into `value`; returns false when it is present but not
+// a number of at least `minimum` (and above it when `exclusive`).
+bool ReadNumber(const pugi::xml_node& node, const char* name, float minimum, bool exclusive, float& value) {
+    const pugi::xml_attribute attribute = node.attribute(name);
+    if (!attribute) {
+        return true;
+    }
+    const std::optional<float> parsed = ParseNumber(attribute.value());
+    if (!parsed || *parsed < minimum || (exclusive && *parsed == minimum)) {
+        return false;
+    }
+    value = *parsed;
+    return true;
+}
+
+}  // namespace
+
+NavSettings NavSettings::Load(const std::filesystem::path& file, const NavSettings& defaults) {
+    const std::string where = file.string();
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed = document.load_file(file.c_str(), pugi::parse_default | pugi::parse_trim_pcdata);
+    if (parsed.status == pugi::status_file_not_found) {
+        Log::Info("navigation settings " + where + " not found; using defaults");
+        return defaults;
+    }
+    if (!parsed) {
+        Log::Warning("navigation settings " + where + " at byte " + std::to_string(parsed.offset) + ": " +
+                     parsed.description() + "; using defaults");
+        return defaults;
+    }
+    const pugi::xml_node root = document.child("Navigation");
+    if (!root) {
+        Log::Warning("navigation settings " + where + ": no <Navigation> element; using defaults");
+        return defaults;
+    }
+
+    NavSettings settings = defaults;
+    const pugi::xml_node grid = root.child("Grid");
+    if (!ReadNumber(grid, "nodeSpacing", 0.0f, true, settings.nodeSpacing)) {
+        Log::Warning("navigation settings " + where + ": nodeSpacing must be a number above 0; using defaults");
+        return defaults;
+    }
+    if (!ReadNumber(grid, "margin", 0.0f, false, settings.margin)) {
+        Log::Warning("navigation settings " + where + ": margin must be a number of at least 0; using defaults");
+        return defaults;
+    }
+    if (const pugi::xml_node mask = root.child("NavMask")) {
+        settings.navMask.clear();
+        for (const pugi::xml_node layer : mask.children("Layer")) {
+            const std::string name = layer.text().as_string();
+            if (name.empty()) {
+                Log::Warning("navigation settings " + where + ": a <Layer> without a name; using defaults");
+                return defaults;
+            }
+            settings.navMask.push_back(name);
+        }
+    }
+    return settings;
+}
+
+}  // namespace inkloop::platform

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/nav/NavBounds.h"
+
+namespace inkloop::platform {
+
+// How the walking graph is laid out and which collider layers block it. The game's
+// settings file names the layers; the engine only carries the names along.
+struct NavSettings {
+    float nodeSpacing = 0.1f;
+    // How far the graph reaches beyond the visible world on every side.
+    float margin = 1.0f;
+    std::vector<std::string> navMask;
+
+    // Reads the settings file. A missing or defective file, or one with a value out of
+    // range, gives `defaults` and one log line; an element or attribute left out of
+    // the file keeps its value from `defaults`.
+    [[nodiscard]] static NavSettings Load(const std::filesystem::path& file, const NavSettings& defaults);
+    [[nodiscard]] static NavSettings Load(const std::filesystem::path& file) { return Load(file, NavSettings{}); }
+
+    // The area the graph covers: the visible world grown by the margin.
+    [[nodiscard]] NavBounds GraphBounds(const NavBounds& visibleWorld) const { return visibleWorld.Inflated(margin); }
+};
+
+}  // namespace inkloop::platform
