@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/content/FieldSet.h"
+#include "platform/core/SceneObject.h"
+
+namespace inkloop::platform {
+
+// Maps the component type names used in templates to constructors and field
+// setters. A type registers with `ComponentRegistry::Register<T>("Name")` and
+// declares its fields in `static void DeclareFields(FieldSet<T>&)`.
+class ComponentRegistry final {
+public:
+    struct Entry {
+        std::function<Component*(SceneObject&)> create;
+        std::function<bool(Component&, std::string_view, std::string_view, const FieldContext&, std::string&)> set;
+    };
+
+    template <class T>
+    static void Register(std::string typeName) {
+        auto fields = std::make_shared<FieldSet<T>>();
+        T::DeclareFields(*fields);
+        Entry entry;
+        entry.create = [](SceneObject& object) -> Component* { return object.AddComponent<T>().Get(); };
+        entry.set = [fields](Component& component, std::string_view name, std::string_view text,
+                             const FieldContext& context, std::string& error) {
+            return fields->Set(static_cast<T&>(component), name, text, context, error);
+        };
+        Entries()[std::move(typeName)] = std::move(entry);
+    }
+
+    [[nodiscard]] static const Entry* Find(std::string_view typeName) {
+        auto it = Entries().find(typeName);
+        return it == Entries().end() ? nullptr : &it->second;
+    }
+
+private:
+    static std::map<std::string, Entry, std::less<>>& Entries() {
+        static std::map<std::string, Entry, std::less<>> entries;
+        return entries;
+    }
+};
+
+}  // namespace inkloop::platform

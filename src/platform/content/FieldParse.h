@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+
+namespace inkloop::platform {
+
+class SceneObject;
+class Component;
+
+// Where a template field is being set: references to other objects are paths
+// from the template's root ("." for the root itself, "Body/Target" below it).
+struct FieldContext {
+    SceneObject* root = nullptr;
+    SceneObject* self = nullptr;
+    [[nodiscard]] SceneObject* Resolve(std::string_view path) const;
+};
+
+// Text forms of field values: numbers with "." as decimal point; vectors and
+// colours as numbers separated by spaces or commas ("0.2 0.4 1 1"), a colour
+// also as "#RRGGBB" or "#RRGGBBAA"; a point list as "x,y x,y ...".
+namespace field {
+[[nodiscard]] std::optional<float> ParseFloat(std::string_view text);
+[[nodiscard]] std::optional<int> ParseInt(std::string_view text);
+[[nodiscard]] std::vector<float> ParseNumbers(std::string_view text, bool& ok);
+
+bool Parse(std::string_view text, bool& out, const FieldContext&, std::string& error);
+bool Parse(std::string_view text, int& out, const FieldContext&, std::string& error);
+bool Parse(std::string_view text, float& out, const FieldContext&, std::string& error);
+bool Parse(std::string_view text, double& out, const FieldContext&, std::string& error);
+bool Parse(std::string_view text, std::string& out, const FieldContext&, std::string& error);
+bool Parse(std::string_view text, Vec2& out, const FieldContext&, std::string& error);
+bool Parse(std::string_view text, Vec3& out, const FieldContext&, std::string& error);
+bool Parse(std::string_view text, Color& out, const FieldContext&, std::string& error);
+bool Parse(std::string_view text, std::vector<Vec2>& out, const FieldContext&, std::string& error);
+bool Parse(std::string_view text, std::vector<float>& out, const FieldContext&, std::string& error);
+bool Parse(std::string_view text, std::vector<std::string>& out, const FieldContext&, std::string& error);
+bool Parse(std::string_view text, Ref<SceneObject>& out, const FieldContext& context, std::string& error);
+}  // namespace field
+
+}  // namespace inkloop::platform

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <pugixml.hpp>
+#include <string>
+#include <string_view>
+
+namespace inkloop::platform {
+
+// A parsed XML text that remembers where it came from, so every defect can be
+// reported as "source:line: reason".
+class XmlDocument final {
+public:
+    // Parses the text; on failure Error() says where and why.
+    [[nodiscard]] bool Parse(std::string text, std::string sourceName);
+
+    [[nodiscard]] pugi::xml_node Root() const { return document.document_element(); }
+    [[nodiscard]] const pugi::xml_document& Document() const { return document; }
+    [[nodiscard]] const std::string& Source() const { return source; }
+    [[nodiscard]] const std::string& Error() const { return error; }
+
+    [[nodiscard]] int LineOf(pugi::xml_node node) const;
+    [[nodiscard]] std::string Where(pugi::xml_node node) const;
+
+private:
+    [[nodiscard]] int LineAtOffset(std::ptrdiff_t offset) const;
+
+    std::string text;
+    std::string source;
+    std::string error;
+    pugi::xml_document document;
+};
+
+}  // namespace inkloop::platform
