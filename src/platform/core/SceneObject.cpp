@@ -13,7 +13,7 @@ Vec3 SafeDivide(Vec3 a, Vec3 b) {
     return {divide(a.x, b.x), divide(a.y, b.y), divide(a.z, b.z)};
 }
 
-bool IsAncestorOrSelf(const SceneObject* candidate, const SceneObject* of) {
+[[maybe_unused]] bool IsAncestorOrSelf(const SceneObject* candidate, const SceneObject* of) {
     for (const SceneObject* at = of; at != nullptr; at = at->Parent()) {
         if (at == candidate) {
             return true;
