@@ -286,6 +286,65 @@ TEST(GridGraph, NoCornerCuttingThroughADiagonalWall) {
     EXPECT_NE(std::find(path.begin(), path.end(), graph.NodePosition(graph.NodeIndex(3, 3))), path.end());
 }
 
+// Specks that block single nodes exactly, for tests that need a hand-made pattern.
+std::vector<NavBlocker> Specks(const GridGraph& graph, const std::vector<std::pair<int, int>>& nodes) {
+    std::vector<NavBlocker> specks;
+    for (const auto& [column, row] : nodes) {
+        specks.push_back(NavBlocker::Circle(graph.NodePosition(graph.NodeIndex(column, row)), 0.001f));
+    }
+    return specks;
+}
+
+struct SightCase {
+    int fromColumn;
+    int fromRow;
+    int toColumn;
+    int toRow;
+    bool clear;
+};
+
+class GridGraphSight : public testing::TestWithParam<SightCase> {};
+
+// One blocked node at (10, 10): a line through one of its corners is blocked whichever
+// side of the corner the node lies on, as a diagonal step would be.
+TEST_P(GridGraphSight, NeedsBothCellsBesideACorner) {
+    GridGraph graph = SmallGraph();
+    graph.Scan(Specks(graph, {{10, 10}}));
+    const SightCase& c = GetParam();
+    const int from = graph.NodeIndex(c.fromColumn, c.fromRow);
+    const int to = graph.NodeIndex(c.toColumn, c.toRow);
+    EXPECT_EQ(graph.HasLineOfSight(from, to), c.clear);
+    EXPECT_EQ(graph.HasLineOfSight(to, from), c.clear);
+}
+
+INSTANTIATE_TEST_SUITE_P(Corners, GridGraphSight,
+                         testing::Values(SightCase{9, 10, 10, 9, false}, SightCase{11, 10, 10, 11, false},
+                                         SightCase{8, 11, 11, 8, false},  // grazes two corners of the node
+                                         SightCase{9, 9, 11, 11, false},  // through its centre
+                                         SightCase{8, 10, 12, 11, false}, SightCase{9, 9, 10, 8, true},
+                                         SightCase{11, 11, 12, 12, true}, SightCase{0, 0, 19, 3, true},
+                                         SightCase{11, 0, 11, 19, true}, SightCase{0, 11, 19, 11, true}));
+
+TEST(GridGraph, NearestIsByDistanceNotBySearchRing) {
+    // Everything within 4 nodes of (10, 10) is blocked except the corner (14, 14):
+    // that corner is 5.66 nodes away, while (15, 10), one ring further out, is 5.
+    GridGraph graph = SmallGraph();
+    std::vector<std::pair<int, int>> nodes;
+    for (int row = 6; row <= 14; ++row) {
+        for (int column = 6; column <= 14; ++column) {
+            if (column != 14 || row != 14) {
+                nodes.emplace_back(column, row);
+            }
+        }
+    }
+    graph.Scan(Specks(graph, nodes));
+    const Vec2 point = graph.NodePosition(graph.NodeIndex(10, 10));
+    const std::optional<int> nearest = graph.NearestWalkableNode(point, 1.0f);
+    ASSERT_TRUE(nearest);
+    EXPECT_NEAR(Vec2::Distance(graph.NodePosition(*nearest), point), 0.5f, 1e-5f);
+    EXPECT_EQ(graph.NearestWalkableNode(point, 0.49f), std::nullopt);
+}
+
 TEST(GridGraph, UpdateKeepsNodesOutsideTheBounds) {
     GridGraph graph = SmallGraph();
     graph.Scan(std::vector{NavBlocker::Circle({-0.55f, -0.55f}, 0.2f), NavBlocker::Circle({0.55f, 0.55f}, 0.2f)});
