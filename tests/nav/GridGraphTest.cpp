@@ -116,6 +116,15 @@ std::optional<double> ShortestLength(const GridGraph& graph, int from, int to) {
     return std::isinf(length[to]) ? std::nullopt : std::optional<double>(length[to]);
 }
 
+// Specks that block single nodes exactly, for tests that need a hand-made pattern.
+std::vector<NavBlocker> Specks(const GridGraph& graph, const std::vector<std::pair<int, int>>& nodes) {
+    std::vector<NavBlocker> specks;
+    for (const auto& [column, row] : nodes) {
+        specks.push_back(NavBlocker::Circle(graph.NodePosition(graph.NodeIndex(column, row)), 0.001f));
+    }
+    return specks;
+}
+
 int NodeOf(const GridGraph& graph, Vec2 point) {
     const std::optional<int> node = graph.NodeAt(point);
     EXPECT_TRUE(node.has_value()) << point.x << ", " << point.y;
@@ -259,16 +268,16 @@ TEST(GridGraph, PointsOutsideTheGridHaveNoPath) {
 
 // A diagonal of single blocked nodes: the corners touch, so nothing may slip between.
 TEST(GridGraph, NoCornerCuttingThroughADiagonalWall) {
-    auto diagonal = [](int skipped) {
-        std::vector<NavBlocker> specks;
+    GridGraph graph = SmallGraph();
+    auto diagonal = [&graph](int skipped) {
+        std::vector<std::pair<int, int>> nodes;
         for (int k = 0; k < 20; ++k) {
             if (k != skipped) {
-                specks.push_back(NavBlocker::Circle({-0.95f + 0.1f * k, -0.95f + 0.1f * k}, 0.001f));
+                nodes.emplace_back(k, k);
             }
         }
-        return specks;
+        return Specks(graph, nodes);
     };
-    GridGraph graph = SmallGraph();
     graph.Scan(diagonal(-1));
     const int below = graph.NodeIndex(11, 10);
     const int above = graph.NodeIndex(10, 11);
@@ -284,15 +293,6 @@ TEST(GridGraph, NoCornerCuttingThroughADiagonalWall) {
     ASSERT_FALSE(path.empty());
     // The way round goes through the one gap, at node (3, 3).
     EXPECT_NE(std::find(path.begin(), path.end(), graph.NodePosition(graph.NodeIndex(3, 3))), path.end());
-}
-
-// Specks that block single nodes exactly, for tests that need a hand-made pattern.
-std::vector<NavBlocker> Specks(const GridGraph& graph, const std::vector<std::pair<int, int>>& nodes) {
-    std::vector<NavBlocker> specks;
-    for (const auto& [column, row] : nodes) {
-        specks.push_back(NavBlocker::Circle(graph.NodePosition(graph.NodeIndex(column, row)), 0.001f));
-    }
-    return specks;
 }
 
 struct SightCase {
