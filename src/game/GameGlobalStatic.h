@@ -1,0 +1,113 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/GameState.h"
+#include "game/StorePencilConfig.h"
+#include "game/ThemeConfig.h"
+#include "platform/core/Math.h"
+#include "platform/core/Routine.h"
+
+namespace inkloop::platform {
+class Transform;
+}
+
+namespace inkloop {
+
+// The state shared by the whole run: level numbers, game state, the chosen
+// pencil and bird, owned items, coins, the forced-advert clock, the visible
+// world's size, the theme colours and the settings. Never instantiated. Every
+// change of saved progress is written to the preferences at once.
+class GameGlobalStatic final {
+public:
+    GameGlobalStatic() = delete;
+
+    static inline int currentLevel = 1;  // display level
+    static inline GAME_STATE gameState = GAME_STATE::BEGIN;
+    static inline int levelCount = 0;
+    static inline int currentPencil = 1;
+    static inline int currentBird = 1;
+    static inline platform::Color drawingColor;
+    static inline platform::Color drawColor;
+    static inline platform::Color transparentLineColor;
+    static inline std::vector<std::string> purchasedPencils;
+    static inline std::vector<std::string> purchasedBirds;
+    static inline int coin = 0;
+    static inline float forceAdTimeAt = 0.0f;
+    static inline float viewHalfHeight = 0.0f;
+    static inline float viewHalfWidth = 0.0f;
+    static inline std::vector<std::string> playerColliders = {"Dot", "Line", "Obstacle", "MovingPlatform"};
+    static inline int todayLimitRewardedCount = 3;
+    static inline std::string forcePlacementId = "video";
+    static inline std::string winExtraCoinPlacementId = "rewardedVideo";
+    static inline std::string tipPlacementId = "LevelTip";
+    static inline std::string limitCountRewardedPlacementId = "StoreLimitCountRewarded";
+    static inline std::string popLimitCountRewardedPlacementId = "StorePopLimitCountRewarded";
+    static inline bool musicOn = false;
+    static inline bool soundOn = false;
+    static inline bool vibrationOn = false;
+
+    // Puts every field back to its first-use default (a new run, or a test).
+    static void ResetDefaults();
+
+    // Properties.
+    [[nodiscard]] static int RealLevel();
+    [[nodiscard]] static std::string GetCurrPlayerName();
+    [[nodiscard]] static bool IsRearchForceAdTime();
+    [[nodiscard]] static bool IsTipReady();
+    // The real level (level file) that a display level plays.
+    [[nodiscard]] static int RealLevelOf(int displayLevel, int fileCount);
+
+    // Saved progress.
+    static void InitCacheData();
+    static void InitCachePencil();
+    static void InitCacheBird();
+    static void UpdateDrawColor();
+    static void UpdateLineColor();
+    static void UpdateBird();
+    static void AddCoin(int count);
+    static void BuyPencil(const std::string& pencilAt);
+    static void BuyBird(const std::string& birdAt);
+    static void UpdateCurrUsedPencil(const std::string& pencilAt);
+    static void UpdateCurrUsedBird(const std::string& birdAt);
+    [[nodiscard]] static bool IsCurrLevelTiped();
+    [[nodiscard]] static int TheDayStoreUnLookedAdCount();
+    [[nodiscard]] static bool IsRearchStoreRewardAdLimit();
+    [[nodiscard]] static bool IsInView(platform::Vec2 point);
+
+    // Level building.
+    static void InitData(int level);
+    static void InitLevels();
+    static void InitCurrentLevel(int level);
+    static void InitThemeData(const ThemeConfig& themeConfig);
+    // Builds the level file of RealLevel under the level root; false when the
+    // file is missing or malformed (logged; nothing is placed then).
+    static bool ImportLevelData(platform::Transform& mountParent);
+    static void InitColors();
+    static void InitBg();
+    static void InitObstacleStatics();
+    static void InitObstacleDynamics();
+    static void InitDisabled();
+    static void EnableDynamicObj();
+
+    // The advert routine: waits for the end of the frame, pauses the music and
+    // asks the service to show the placement.
+    static platform::Routine ShowAd(std::string placementId);
+
+    // The purchase lists as stored: split at every ",", empty entries kept, then "1".
+    [[nodiscard]] static std::vector<std::string> SplitPurchased(std::string_view stored);
+    [[nodiscard]] static std::string JoinPurchased(const std::vector<std::string>& items);
+
+private:
+    static inline platform::Color bgColor;
+    static inline platform::Color obstacleStaticColor;
+    static inline platform::Color obstacleDynamicColor;
+    static inline platform::Color disableColor;
+    static inline int dotLayer = -1;
+
+    static void ColorTagged(std::string_view tag, platform::Color color);
+};
+
+}  // namespace inkloop

@@ -1,0 +1,383 @@
+#include "game/GameManager.h"
+
+#include <cstdio>
+
+#include "drawing/DotLineFactory.h"
+#include "game/AudioManager.h"
+#include "game/Constants.h"
+#include "game/GameContext.h"
+#include "game/GameGlobalStatic.h"
+#include "game/ThemeConfig.h"
+#include "platform/content/DataAsset.h"
+#include "platform/content/Resources.h"
+#include "platform/content/Template.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/services/AdService.h"
+#include "platform/storage/Prefs.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIElement.h"
+
+namespace inkloop {
+
+using platform::Ref;
+using platform::SceneObject;
+
+namespace {
+
+SceneObject* FindDescendant(SceneObject& root, std::string_view name) {
+    for (const auto& child : root.Children()) {
+        if (child->IsDestroyed()) {
+            continue;
+        }
+        if (child->Name() == name) {
+            return child.get();
+        }
+        if (SceneObject* deeper = FindDescendant(*child, name)) {
+            return deeper;
+        }
+    }
+    return nullptr;
+}
+
+void Show(const Ref<platform::UIElement>& element, bool animated) {
+    if (element) {
+        element->Show(animated);
+    }
+}
+
+void Hide(const Ref<platform::UIElement>& element, bool animated) {
+    if (element) {
+        element->Hide(animated);
+    }
+}
+
+// "37.5%": the float in its general decimal form.
+std::string InkText(float percent) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g%%", static_cast<double>(percent));
+    return text;
+}
+
+}  // namespace
+
+void GameManager::DeclareFields(platform::FieldSet<GameManager>& fields) {
+    fields.Add("loseEUI", &GameManager::loseEUI)
+        .Add("levelText", &GameManager::levelText)
+        .Add("env", &GameManager::env)
+        .Add("winEUI", &GameManager::winEUI)
+        .Add("winNoThankBtn", &GameManager::winNoThankBtn)
+        .Add("winExtraCoinUIE", &GameManager::winExtraCoinUIE)
+        .Add("testLevel", &GameManager::testLevel)
+        .Add("timeScale", &GameManager::timeScale)
+        .Add("minCircleLineRadius", &GameManager::minCircleLineRadius)
+        .Add("theme", &GameManager::theme);
+}
+
+GameManager* GameManager::Instance() {
+    if (instance != nullptr && !instance->IsDestroyed()) {
+        return instance;
+    }
+    instance = nullptr;
+    if (!GameContext::IsBound()) {
+        return nullptr;
+    }
+    if (auto found = GameContext::Scene().FindObjectOfType<GameManager>()) {
+        instance = found.Get();
+    }
+    return instance;
+}
+
+float GameManager::Now() const { return static_cast<float>(GetScene().GetTime().RealTimeSinceStartup()); }
+
+void GameManager::OnCreate() {
+    if (instance == nullptr || instance->IsDestroyed()) {
+        instance = this;
+    }
+    InitGame();
+    InitLevelStat();
+    InitDataForGame();
+}
+
+void GameManager::OnDestroy() {
+    if (instance == this) {
+        instance = nullptr;
+    }
+    loseEUI.Reset();
+    levelText.Reset();
+    env.Reset();
+    winEUI.Reset();
+    winNoThankBtn.Reset();
+    winExtraCoinUIE.Reset();
+    levelTip.Reset();
+}
+
+void GameManager::InitGame() {
+    if (GameGlobalStatic::levelCount == 0) {
+        GameGlobalStatic::InitData(testLevel);
+    }
+    InitCacheData();
+}
+
+void GameManager::InitCacheData() { GameGlobalStatic::InitCacheData(); }
+
+void GameManager::InitLevelStat() {
+    levelEventParams.Set("used_ink", std::string("0%"));
+    levelEventParams.Set("spend_time", 0);
+    levelEventParams.Set("used_tip", false);
+    levelEventParams.Set("real_level", 0);
+}
+
+void GameManager::InitDataForGame() {
+    InitConfig();
+    InitTheme();
+    InitLevel();
+    InitVars();
+    InitCheckIfTip();
+    StatLevelEvent("start");
+}
+
+void GameManager::InitConfig() {
+    std::string error;
+    const std::string name = "LevelConfigs/" + std::to_string(GameGlobalStatic::RealLevel());
+    auto config = platform::DataAsset::Load<LevelConfig>(GameContext::Resources(), name, LevelConfig::TYPE_NAME, error);
+    if (!config) {
+        // The level still starts, with the configuration's defaults.
+        platform::Log::Error(error + "; playing the level with the default configuration");
+        config = LevelConfig{};
+    }
+    initLineStatic = config->initLineStatic;
+    finalLineStatic = config->finalLineStatic;
+    initPlayerStatus = config->initPlayerStatus;
+}
+
+void GameManager::InitTheme() {
+    std::string error;
+    const std::string name = "ThemeConfigs/" + std::to_string(theme);
+    auto config = platform::DataAsset::Load<ThemeConfig>(GameContext::Resources(), name, ThemeConfig::TYPE_NAME, error);
+    if (!config) {
+        // Without its theme the level keeps the colours of the last theme applied.
+        platform::Log::Error(error + "; keeping the current colours");
+        return;
+    }
+    GameGlobalStatic::InitThemeData(*config);
+}
+
+void GameManager::InitLevel() {
+    if (!env) {
+        platform::Log::Error("the level controller has no level root");
+        levelPlayable = false;
+        return;
+    }
+    if (env->ChildCount() == 0) {
+        GameGlobalStatic::ImportLevelData(*env);
+    }
+    levelPlayable = static_cast<bool>(GetScene().FindWithTag(Constants::PLAYER));
+    if (!levelPlayable) {
+        platform::Log::Error("level " + std::to_string(GameGlobalStatic::RealLevel()) +
+                             " has no bird and cannot be played; restart or move on");
+    }
+}
+
+void GameManager::InitVars() {
+    if (levelText) {
+        levelText->SetText("关卡 " + std::to_string(GameGlobalStatic::currentLevel));
+    }
+    GameGlobalStatic::gameState = GAME_STATE::BEGIN;
+    if (DotLineFactory* factory = DotLineFactory::Instance()) {
+        factory->InitLevelData();
+    }
+    startLevelTimeAt = Now();
+}
+
+void GameManager::InitCheckIfTip() {
+    if (GameGlobalStatic::IsCurrLevelTiped()) {
+        ShowTip();
+    }
+}
+
+void GameManager::ShowTip() {
+    if (levelTip) {
+        levelTip->SetActive(true);
+        return;
+    }
+    if (!env) {
+        return;
+    }
+    const std::string name = "Prefabs/Tips/" + std::to_string(GameGlobalStatic::RealLevel());
+    if (!GameContext::Templates().Exists(name)) {
+        return;  // a level without a tip picture shows nothing
+    }
+    std::string error;
+    auto tmpl = GameContext::Templates().Load(name, error);
+    Ref<SceneObject> tip = tmpl ? tmpl->InstantiateLocal(GetScene(), &env->GetObject(), error) : Ref<SceneObject>();
+    if (!tip) {
+        platform::Log::Warning(error);
+        return;
+    }
+    levelTip = tip;
+    levelTip->SetName(std::string(Constants::LEVEL_TIP));
+    UpdateTipColor();
+}
+
+void GameManager::UpdateTipColor() {
+    if (!levelTip) {
+        return;
+    }
+    auto paint = [](SceneObject& object) {
+        if (auto sprite = object.GetComponent<platform::SpriteRenderer>()) {
+            sprite->SetColor(GameGlobalStatic::drawingColor);
+        }
+    };
+    if (levelTip->Children().empty()) {
+        paint(*levelTip);
+        return;
+    }
+    for (const auto& child : levelTip->Children()) {
+        paint(*child);
+    }
+}
+
+void GameManager::HideTip() {
+    if (levelTip && levelTip->ActiveSelf()) {
+        levelTip->SetActive(false);
+    }
+}
+
+void GameManager::DoAfterFirstDrawed() {
+    GameGlobalStatic::EnableDynamicObj();
+    GetScene().GetTime().SetTimeScale(timeScale);
+}
+
+void GameManager::RestartGame(bool delay) {
+    GameGlobalStatic::gameState = GAME_STATE::END;
+    Show(loseEUI, delay);
+    StartRoutine(DelAndLoadScene(delay));
+}
+
+platform::Routine GameManager::DelAndLoadScene(bool delay) {
+    if (delay) {
+        co_await platform::WaitSeconds(0.2);
+    }
+    if (env) {
+        for (const auto& child : env->GetObject().Children()) {
+            GetScene().Destroy(*child);
+        }
+    }
+    co_await platform::WaitEndOfFrame();
+    InitDataForGame();
+    if (DotLineFactory* factory = DotLineFactory::Instance()) {
+        factory->InitTipCoroutine();
+    }
+}
+
+void GameManager::GenNewLevelData(bool delay) { StartRoutine(DelAndLoadScene(delay)); }
+
+void GameManager::BeginWin() { StartRoutine(Win()); }
+
+platform::Routine GameManager::Win() {
+    co_await platform::WaitSeconds(0.5);
+    if (winEUI) {
+        if (SceneObject* count = FindDescendant(winEUI->GetObject(), Constants::COUNT)) {
+            if (auto label = count->GetComponent<platform::Text>()) {
+                label->SetText("+" + std::to_string(Constants::BONUS_COMPLETED_LEVEL));
+            }
+        }
+    }
+    Show(winEUI, true);
+    Show(winNoThankBtn, true);
+    GameGlobalStatic::AddCoin(Constants::BONUS_COMPLETED_LEVEL);
+    platform::Prefs& prefs = GameContext::Prefs();
+    prefs.DeleteKey(std::string(Constants::CACHE_TIP_PREFIX) + std::to_string(GameGlobalStatic::RealLevel()));
+    GameGlobalStatic::currentLevel += 1;
+    prefs.SetInt(Constants::DISPLAY_LEVEL_CACHE_KEY, GameGlobalStatic::currentLevel);
+    prefs.SetInt(Constants::CURRENT_LEVEL_CACHE_KEY,
+                 GameGlobalStatic::RealLevelOf(GameGlobalStatic::currentLevel, GameGlobalStatic::levelCount));
+    if (DotLineFactory* factory = DotLineFactory::Instance()) {
+        factory->DoStopAllCorcoutines();
+    }
+    ++winCount;
+    StatLevelEvent("win");
+}
+
+void GameManager::ToNextLevel(bool delay) {
+    Show(loseEUI, delay);
+    Hide(winEUI, true);
+    Hide(winNoThankBtn, true);
+    Show(winExtraCoinUIE, true);
+    StartRoutine(DelAndLoadScene(delay));
+}
+
+void GameManager::Lose() {
+    ++loseCount;
+    StatLevelEvent("lose");
+    const bool shown = ShowForceAd();
+    RestartGame(!shown);
+}
+
+bool GameManager::ShowForceAd() {
+    if (GameGlobalStatic::currentLevel <= Constants::BEGIN_AD_LEVEL || !GameGlobalStatic::IsRearchForceAdTime()) {
+        return false;
+    }
+    platform::AdService* ads = GameContext::Ads();
+    const bool ready = ads != nullptr && ads->IsReady(GameGlobalStatic::forcePlacementId);
+    if (ready) {
+        if (DotLineFactory* factory = DotLineFactory::Instance()) {
+            factory->canShowTip = false;
+        }
+        GameGlobalStatic::forceAdTimeAt = Now();
+        StartRoutine(GameGlobalStatic::ShowAd(GameGlobalStatic::forcePlacementId));
+    }
+    NimboAnalytics::Params params;
+    params.Set("isReady", ready);
+    NimboAnalytics::Custom("force_ad", &params);
+    return ready;
+}
+
+void GameManager::UpdateLevelEventParams() {
+    DotLineFactory* factory = DotLineFactory::Instance();
+    levelEventParams.Set("used_ink", InkText(factory ? factory->GetUsedInkPercent() : 0.0f));
+    levelEventParams.Set("spend_time", Now() - startLevelTimeAt);
+    levelEventParams.Set("used_tip", GameGlobalStatic::IsCurrLevelTiped());
+    levelEventParams.Set("real_level", GameGlobalStatic::RealLevel());
+}
+
+void GameManager::StatLevelEvent(const std::string& overType) {
+    UpdateLevelEventParams();
+    if (overType == "start") {
+        NimboAnalytics::LevelStart(GameGlobalStatic::currentLevel);
+    } else if (overType == "win") {
+        NimboAnalytics::LevelComplete(GameGlobalStatic::currentLevel, levelEventParams);
+    } else {
+        NimboAnalytics::LevelFail(GameGlobalStatic::currentLevel, levelEventParams);
+    }
+}
+
+void GameManager::StatLevelEventCustom(const std::string& eventType) {
+    DotLineFactory* factory = DotLineFactory::Instance();
+    NimboAnalytics::Params params;
+    params.Set("used_ink", InkText(factory ? factory->GetUsedInkPercent() : 0.0f));
+    params.Set("spend_time", Now() - startLevelTimeAt);
+    params.Set("used_tip", GameGlobalStatic::IsCurrLevelTiped());
+    params.Set("show_level", GameGlobalStatic::currentLevel);
+    params.Set("real_level", GameGlobalStatic::RealLevel());
+    NimboAnalytics::Custom(eventType, &params);
+}
+
+void GameManager::OnApplicationPause(bool paused) {
+    if (paused) {
+        hasGoneTime = Now() - GameGlobalStatic::forceAdTimeAt;
+    } else {
+        GameGlobalStatic::forceAdTimeAt = Now() - hasGoneTime;
+    }
+}
+
+void GameManager::OnApplicationQuit() {
+    StatLevelEventCustom("quit");
+    if (AudioManager* audio = AudioManager::Instance()) {
+        audio->StopBGMusic();
+    }
+}
+
+}  // namespace inkloop
