@@ -199,6 +199,15 @@ Ref<SceneObject> Template::Instantiate(Scene& scene, SceneObject* parent, Vec3 p
     return object;
 }
 
+bool Template::Validate(Scene& scratch, std::string& error) const {
+    Ref<SceneObject> object = Build(scratch, nullptr, error);
+    if (!object) {
+        return false;
+    }
+    scratch.DestroyImmediate(*object);
+    return true;
+}
+
 Ref<SceneObject> Template::InstantiateLocal(Scene& scene, SceneObject* parent, std::string& error) const {
     Ref<SceneObject> object = Build(scene, parent, error);
     if (object) {

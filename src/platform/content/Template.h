@@ -56,6 +56,9 @@ public:
     // On a defect nothing stays in the scene and error says where.
     [[nodiscard]] Ref<SceneObject> Instantiate(Scene& scene, SceneObject* parent, Vec3 position, Vec3 eulerAngles,
                                                std::string& error) const;
+    // Builds the tree without waking it and takes it away again: every
+    // component type, layer, field value and reference is checked.
+    [[nodiscard]] bool Validate(Scene& scratch, std::string& error) const;
     // Instantiates at the template's own local placement under parent.
     [[nodiscard]] Ref<SceneObject> InstantiateLocal(Scene& scene, SceneObject* parent, std::string& error) const;
 
