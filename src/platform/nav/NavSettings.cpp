@@ -68,6 +68,10 @@ NavSettings NavSettings::Load(const std::filesystem::path& file, const NavSettin
         Log::Warning("navigation settings " + where + ": margin must be a number of at least 0; using defaults");
         return defaults;
     }
+    if (!ReadNumber(grid, "maxNearestDistance", 0.0f, false, settings.maxNearestDistance)) {
+        Log::Warning("navigation settings " + where + ": maxNearestDistance must be a number of at least 0; using defaults");
+        return defaults;
+    }
     if (const pugi::xml_node mask = root.child("NavMask")) {
         settings.navMask.clear();
         for (const pugi::xml_node layer : mask.children("Layer")) {

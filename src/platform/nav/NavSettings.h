@@ -14,6 +14,9 @@ struct NavSettings {
     float nodeSpacing = 0.1f;
     // How far the graph reaches beyond the visible world on every side.
     float margin = 1.0f;
+    // How far from a point its nearest walkable node may lie; a point further from
+    // every walkable node has none, so a spot deep inside a wall connects nowhere.
+    float maxNearestDistance = 1.0f;
     std::vector<std::string> navMask;
 
     // Reads the settings file. A missing or defective file, or one with a value out of
