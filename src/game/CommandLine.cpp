@@ -1,0 +1,141 @@
+#include "game/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace inkloop {
+
+namespace {
+
+bool ParseNumber(const std::string& text, double& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+bool ParseWhole(const std::string& text, int& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return !text.empty() && ec == std::errc() && ptr == end;
+}
+
+using ValueSetter = std::function<bool(CommandLine&, const std::string&, std::string&)>;
+
+const std::map<std::string, ValueSetter>& ValueOptions() {
+    static const std::map<std::string, ValueSetter> options = {
+        {"--level",
+         [](CommandLine& c, const std::string& v, std::string& e) {
+             if (!ParseWhole(v, c.level) || c.level < 1) {
+                 e = "--level takes a level number of 1 or more, not '" + v + "'";
+                 return false;
+             }
+             return true;
+         }},
+        {"--data-dir", [](CommandLine& c, const std::string& v, std::string&) { c.dataDir = v; return true; }},
+        {"--resources", [](CommandLine& c, const std::string& v, std::string&) { c.resourcesDir = v; return true; }},
+        {"--max-seconds",
+         [](CommandLine& c, const std::string& v, std::string& e) {
+             if (!ParseNumber(v, c.maxSeconds) || c.maxSeconds <= 0) {
+                 e = "--max-seconds takes a positive number of seconds, not '" + v + "'";
+                 return false;
+             }
+             return true;
+         }},
+        {"--replay", [](CommandLine& c, const std::string& v, std::string&) { c.replayFile = v; return true; }},
+        {"--expect",
+         [](CommandLine& c, const std::string& v, std::string& e) {
+             if (v != "win" && v != "lose") {
+                 e = "--expect takes win or lose, not '" + v + "'";
+                 return false;
+             }
+             c.expect = v;
+             return true;
+         }},
+        {"--record", [](CommandLine& c, const std::string& v, std::string&) { c.recordFile = v; return true; }},
+        {"--screenshot", [](CommandLine& c, const std::string& v, std::string&) { c.screenshotFile = v; return true; }},
+        {"--at",
+         [](CommandLine& c, const std::string& v, std::string& e) {
+             if (!ParseNumber(v, c.screenshotAt) || c.screenshotAt < 0) {
+                 e = "--at takes the seconds at which to take the screenshot, not '" + v + "'";
+                 return false;
+             }
+             return true;
+         }},
+        {"--ads",
+         [](CommandLine& c, const std::string& v, std::string& e) {
+             if (v != "ready" && v != "never" && v != "skip" && v != "fail") {
+                 e = "--ads takes ready, never, skip or fail, not '" + v + "'";
+                 return false;
+             }
+             c.ads = v;
+             return true;
+         }},
+    };
+    return options;
+}
+
+}  // namespace
+
+std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments, std::string& error) {
+    CommandLine result;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::string name = arguments[i];
+        std::optional<std::string> value;
+        if (const auto equals = name.find('='); name.rfind("--", 0) == 0 && equals != std::string::npos) {
+            value = name.substr(equals + 1);
+            name = name.substr(0, equals);
+        }
+        if (name == "--headless" || name == "--check-content" || name == "--help" || name == "-h") {
+            if (value) {
+                error = name + " takes no value";
+                return std::nullopt;
+            }
+            (name == "--headless" ? result.headless : name == "--check-content" ? result.checkContent : result.help) = true;
+            continue;
+        }
+        auto option = ValueOptions().find(name);
+        if (option == ValueOptions().end()) {
+            error = "unknown option '" + arguments[i] + "' (see --help)";
+            return std::nullopt;
+        }
+        if (!value) {
+            if (i + 1 >= arguments.size()) {
+                error = name + " needs a value";
+                return std::nullopt;
+            }
+            value = arguments[++i];
+        }
+        if (!option->second(result, *value, error)) {
+            return std::nullopt;
+        }
+    }
+    if (result.maxSeconds == 0.0 && result.headless) {
+        result.maxSeconds = DEFAULT_HEADLESS_SECONDS;
+    }
+    if (!result.expect.empty() && !result.headless) {
+        error = "--expect needs --headless";
+        return std::nullopt;
+    }
+    return result;
+}
+
+std::string CommandLine::Usage() {
+    return "usage: inkloop [options]\n"
+           "  --headless            run without a window on the virtual clock; print one JSON line at exit\n"
+           "  --level N             play display level N (the saved progress is not changed)\n"
+           "  --data-dir DIR        where saved progress and analytics go\n"
+           "  --resources DIR       the content folder\n"
+           "  --max-seconds S       stop after S seconds (headless default 60)\n"
+           "  --replay FILE         feed the pointer from a replay\n"
+           "  --expect win|lose     exit 0 only when this result came (headless)\n"
+           "  --record FILE         write the pointer samples of this run as a replay\n"
+           "  --screenshot FILE     write a PNG of the screen (at exit, or at --at T seconds)\n"
+           "  --at T                when to take the screenshot\n"
+           "  --ads=ready|never|skip|fail  how the local advert service answers\n"
+           "  --check-content       load every level, template and asset; list defects as file:line: reason\n"
+           "  --help                this text\n";
+}
+
+}  // namespace inkloop

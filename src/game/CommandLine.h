@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace inkloop {
+
+// What the player or a test asked for on the command line.
+struct CommandLine {
+    bool headless = false;
+    bool checkContent = false;
+    bool help = false;
+    int level = 0;  // 0: the saved display level
+    std::string dataDir;
+    std::string resourcesDir;
+    double maxSeconds = 0.0;  // 0: no limit in a window; headless runs default to DEFAULT_HEADLESS_SECONDS
+    std::string replayFile;
+    std::string expect;  // "", "win" or "lose"
+    std::string recordFile;
+    std::string screenshotFile;
+    double screenshotAt = -1.0;  // seconds; below 0 means at exit
+    std::string ads = "ready";
+
+    static constexpr double DEFAULT_HEADLESS_SECONDS = 60.0;
+
+    // Options take their value as the next word or after "=". On a mistake
+    // returns nothing and says what is wrong in error.
+    [[nodiscard]] static std::optional<CommandLine> Parse(const std::vector<std::string>& arguments,
+                                                          std::string& error);
+    [[nodiscard]] static std::string Usage();
+};
+
+}  // namespace inkloop

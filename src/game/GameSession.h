@@ -1,0 +1,66 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace inkloop::platform {
+class Scene;
+class Prefs;
+}  // namespace inkloop::platform
+
+namespace inkloop {
+
+class GameManager;
+
+struct GameSessionOptions {
+    std::filesystem::path resourcesDir;
+    std::filesystem::path dataDir;
+    int testLevel = 0;      // the level controller's testLevel: a display level to play instead of the saved one
+    bool render = false;    // draw every frame into an offscreen surface (screenshots)
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+    std::string adsMode = "ready";  // ready, never, skip or fail
+};
+
+// One run of the game: the engine services, the systems and the game scene
+// built from Scenes/Game.xml. Headless runs and tests drive it frame by frame
+// on the virtual clock; the window run drives the same scene.
+class GameSession final {
+public:
+    static constexpr double FRAME_SECONDS = 1.0 / 60.0;
+
+    explicit GameSession(GameSessionOptions options);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // Loads the settings and builds the scene; false with a reason when the
+    // content cannot start at all (no scene file, a broken scene).
+    [[nodiscard]] bool Start(std::string& error);
+
+    // One frame of the virtual clock: exactly FRAME_SECONDS of real time.
+    void RunFrame();
+    void RunSeconds(double seconds);
+    // A frame of the given length on a real clock (window runs).
+    void RunFrame(float unscaledDelta, double realNow);
+
+    [[nodiscard]] platform::Scene& Scene();
+    [[nodiscard]] platform::Prefs& Prefs();
+    [[nodiscard]] GameManager* Manager();
+    [[nodiscard]] double RealSeconds() const;
+    [[nodiscard]] const GameSessionOptions& Options() const { return options; }
+    // Writes the last rendered frame as PNG; false when nothing was rendered.
+    bool SaveScreenshot(const std::filesystem::path& file);
+    void Pause(bool paused);
+    void Quit();
+
+    struct Engine;
+
+private:
+    GameSessionOptions options;
+    std::unique_ptr<Engine> engine;
+    long frame = 0;
+};
+
+}  // namespace inkloop

@@ -1,0 +1,48 @@
+#include "game/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+using namespace inkloop;
+
+TEST(CommandLine, ReadsOptionsInBothForms) {
+    std::string error;
+    auto line = CommandLine::Parse({"--headless", "--level", "41", "--data-dir=/tmp/d", "--max-seconds", "2.5",
+                                    "--ads=never", "--expect", "win", "--screenshot", "a.png", "--at=3"},
+                                   error);
+    ASSERT_TRUE(line) << error;
+    EXPECT_TRUE(line->headless);
+    EXPECT_EQ(line->level, 41);
+    EXPECT_EQ(line->dataDir, "/tmp/d");
+    EXPECT_DOUBLE_EQ(line->maxSeconds, 2.5);
+    EXPECT_EQ(line->ads, "never");
+    EXPECT_EQ(line->expect, "win");
+    EXPECT_DOUBLE_EQ(line->screenshotAt, 3.0);
+
+    auto defaults = CommandLine::Parse({"--headless"}, error);
+    ASSERT_TRUE(defaults);
+    EXPECT_DOUBLE_EQ(defaults->maxSeconds, CommandLine::DEFAULT_HEADLESS_SECONDS);
+    EXPECT_EQ(defaults->level, 0);
+}
+
+TEST(CommandLine, MistakesAreNamed) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{"--level", "zero"}, "--level takes a level number"},
+        {{"--level", "0"}, "--level takes a level number"},
+        {{"--level"}, "--level needs a value"},
+        {{"--max-seconds", "-1"}, "--max-seconds takes a positive number"},
+        {{"--expect", "draw", "--headless"}, "--expect takes win or lose"},
+        {{"--expect", "win"}, "--expect needs --headless"},
+        {{"--ads=maybe"}, "--ads takes ready"},
+        {{"--fly"}, "unknown option '--fly'"},
+        {{"--headless=yes"}, "--headless takes no value"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(CommandLine::Parse(c.arguments, error));
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    }
+}
