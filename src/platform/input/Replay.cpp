@@ -1,0 +1,33 @@
+#include "platform/input/Replay.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/Log.h"
+#include "platform/input/ReplayParser.h"
+
+namespace inkloop::platform {
+
+std::optional<Replay> Replay::Parse(std::string_view text, std::string* error) {
+    ReplayParser parser;
+    return parser.Parse(text, error);
+}
+
+std::optional<Replay> Replay::Load(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Log::Error("cannot read replay " + file.string());
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string error;
+    auto replay = Parse(text.str(), &error);
+    if (!replay) {
+        // "line N: ..." becomes "file:N: ..." as compilers print it.
+        Log::Error(file.string() + ":" + error.substr(5));
+    }
+    return replay;
+}
+
+}  // namespace inkloop::platform

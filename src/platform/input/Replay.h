@@ -1,0 +1,60 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/input/PointerSample.h"
+
+namespace inkloop::platform {
+
+// A scripted pointer: the samples of a level's play, in time order. Times are
+// seconds since the level start; positions are pixels of a 1080 x 1920 screen,
+// origin top-left, y down. Every sample is a mouse sample.
+//
+// Text format, one command a line; '#' starts a comment that runs to the end of
+// the line; blank lines are skipped; fields are separated by spaces or tabs:
+//
+//   T press X Y          the pointer goes down at (X, Y)
+//   T drag X Y           it moves while down
+//   T release X Y        it goes up
+//   circle T CX CY R [speed=V] [turns=N] [start_deg=A]
+//       A stroke around the circle of centre (CX, CY) and radius R: press at
+//       angle A (degrees, default 0, measured from +x towards the top of the
+//       screen), drags along the arc, release at the end. N turns (default
+//       1.05, so the stroke closes on itself); a negative N turns clockwise on
+//       screen. Speed V in pixels a second along the arc (default 1200).
+//   polyline T V X1 Y1 X2 Y2 [Xn Yn ...]
+//       A stroke through the points at V pixels a second: press at the first
+//       point, drags, release at the last point.
+//
+// Shapes are sampled at 60 Hz: a drag every 1/60 s after T, one at every
+// corner of a polyline, and one exactly at the end, where the release comes at
+// the same time. Times never go back; a press needs the pointer up, drag and
+// release need it down, and a shape needs it up. A file may end with the pointer
+// down. Numbers are decimal (a leading sign and an exponent are allowed).
+class Replay final {
+public:
+    static constexpr float SCREEN_WIDTH = 1080.0f;
+    static constexpr float SCREEN_HEIGHT = 1920.0f;
+    static constexpr double SAMPLE_RATE = 60.0;
+    static constexpr double DEFAULT_CIRCLE_SPEED = 1200.0;
+    static constexpr double DEFAULT_CIRCLE_TURNS = 1.05;
+
+    // On failure fills error with "line N: what is wrong".
+    [[nodiscard]] static std::optional<Replay> Parse(std::string_view text, std::string* error = nullptr);
+    // Reads and parses a file; a failure logs one line "file:N: what is wrong".
+    [[nodiscard]] static std::optional<Replay> Load(const std::filesystem::path& file);
+
+    [[nodiscard]] const std::vector<PointerSample>& Samples() const { return samples; }
+    // Time of the last sample; 0 for an empty replay.
+    [[nodiscard]] double Duration() const { return samples.empty() ? 0.0 : samples.back().time; }
+
+private:
+    friend class ReplayParser;
+    std::vector<PointerSample> samples;
+};
+
+}  // namespace inkloop::platform

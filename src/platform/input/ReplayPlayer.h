@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+#include "platform/input/PointerFeeder.h"
+#include "platform/input/Replay.h"
+
+namespace inkloop::platform {
+
+class PointerSource;
+
+// Feeds a replay into a pointer source by time: at every input phase, each
+// sample whose time has come (time <= clock(), the seconds since the level
+// start) is fed, in order, and reaches the listeners in that same frame.
+// Registers itself with the source for as long as it lives.
+class ReplayPlayer final : public PointerFeeder {
+public:
+    // A sample is due this much before its exact time, so that a sample at
+    // k / 60 s is not pushed a frame late by rounding of the clock.
+    static constexpr double TIME_SLACK = 1e-6;
+
+    ReplayPlayer(Replay replay, PointerSource& source, std::function<double()> secondsSinceLevelStart);
+    ~ReplayPlayer() override;
+    ReplayPlayer(const ReplayPlayer&) = delete;
+    ReplayPlayer& operator=(const ReplayPlayer&) = delete;
+
+    // Screen size in pixels: replay positions (1080 x 1920) are scaled to it per axis.
+    void SetScreenSize(float width, float height);
+    // Plays again from the first sample (a level that starts again).
+    void Restart() { next = 0; }
+
+    [[nodiscard]] bool Finished() const { return next >= replay.Samples().size(); }
+    [[nodiscard]] std::size_t FedCount() const { return next; }
+
+    void FeedPointer(PointerSource& source) override;
+
+private:
+    Replay replay;
+    PointerSource& source;
+    std::function<double()> clock;
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    std::size_t next = 0;
+};
+
+}  // namespace inkloop::platform
