@@ -299,7 +299,7 @@ INSTANTIATE_TEST_SUITE_P(Helper, VerticalDir,
     testing::Values(
         // The single-precision cosine of a quarter turn leaves a tiny x behind.
         VerticalDirCase{"UnitX", {1, 0, 0}, {-4.371139e-8f, 1, 0}},
-        VerticalDirCase{"UnitYDropsZ", {0, 1, 5}, {-1, -4.371139e-8f, 0}},
+        VerticalDirCase{"YAxisDropsZ", {0, 1, 5}, {-1, -4.371139e-8f, 0}},
         VerticalDirCase{"Normalises", {3, 4, 0}, {-0.8f, 0.6f, 0}},
         VerticalDirCase{"LongInput", {0, -7, 0}, {1, 4.371139e-8f, 0}},
         VerticalDirCase{"ZeroGivesZero", {0, 0, 3}, {0, 0, 0}}),
