@@ -1,0 +1,84 @@
+#include "platform/audio/MixerDevice.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cassert>
+
+#include "platform/core/Log.h"
+
+namespace inkloop::platform {
+
+namespace {
+int users = 0;
+}  // namespace
+
+bool MixerDevice::Acquire(bool dummyDriver, std::string& error) {
+    if (users > 0) {
+        ++users;
+        return true;
+    }
+    if (dummyDriver) {
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    }
+    const bool initialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (dummyDriver) {
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    }
+    if (!initialised) {
+        error = SDL_GetError();
+        return false;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        error = Mix_GetError();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_AllocateChannels(CHANNELS);
+    users = 1;
+    return true;
+}
+
+void MixerDevice::Release() {
+    assert(users > 0);
+    if (--users > 0) {
+        return;
+    }
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+        // Nobody else uses SDL: free its hints and this thread's error text too.
+        SDL_Quit();
+    }
+}
+
+std::shared_ptr<AudioClip> MixerDevice::Decode(const std::filesystem::path& file, std::string name) {
+    assert(users > 0);
+    SDL_RWops* stream = SDL_RWFromFile(file.c_str(), "rb");
+    if (stream == nullptr) {
+        Log::Warning("cannot read sound " + file.string() + ": " + SDL_GetError());
+        return nullptr;
+    }
+    // We close the stream ourselves: SDL_mixer 2.6 leaks it when the format is unknown.
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 0);
+    SDL_RWclose(stream);
+    if (chunk == nullptr) {
+        Log::Warning("cannot decode sound " + file.string() + ": " + Mix_GetError());
+        return nullptr;
+    }
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    // The chunk holds the device's format: bytes / (rate x channels x sample size).
+    const double bytesPerSecond = static_cast<double>(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+    const double duration = bytesPerSecond > 0.0 ? chunk->alen / bytesPerSecond : 0.0;
+    return std::make_shared<AudioClip>(std::move(name), duration,
+                                       std::shared_ptr<void>(chunk, [](void* c) { Mix_FreeChunk(static_cast<Mix_Chunk*>(c)); }));
+}
+
+}  // namespace inkloop::platform

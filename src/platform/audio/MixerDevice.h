@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/audio/AudioClip.h"
+
+namespace inkloop::platform {
+
+// SDL's audio subsystem with SDL_mixer opened on it, shared by every backend of
+// the process: the first user opens it, the last one closes it. The silent
+// backend needs it too, to decode clips and learn their durations; it asks for
+// SDL's dummy driver, which needs no sound card, unless a real device is open.
+class MixerDevice final {
+public:
+    static constexpr int CHANNELS = 32;
+
+    // False, with the reason in error, when the device cannot be opened.
+    [[nodiscard]] static bool Acquire(bool dummyDriver, std::string& error);
+    static void Release();
+
+    // Decodes a file into a clip whose samples are a Mix_Chunk.
+    [[nodiscard]] static std::shared_ptr<AudioClip> Decode(const std::filesystem::path& file, std::string name);
+};
+
+}  // namespace inkloop::platform
