@@ -1,0 +1,82 @@
+#include "platform/render/Camera.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "platform/core/Scene.h"
+#include "platform/render/Screen.h"
+
+namespace inkloop::platform {
+
+namespace {
+Vec2 Rotate(Vec2 v, float degrees) {
+    const float c = std::cos(degrees * DEG_TO_RAD);
+    const float s = std::sin(degrees * DEG_TO_RAD);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+}  // namespace
+
+void Camera::SetOrthographicSize(float halfHeight) {
+    assert(halfHeight > 0.0f && "a camera needs a visible height");
+    orthographicSize = halfHeight > 0.0f ? halfHeight : DEFAULT_SIZE;
+}
+
+float Camera::PixelsPerUnit() const { return static_cast<float>(Screen::Height()) / (2.0f * orthographicSize); }
+
+float Camera::ViewWidth() const { return static_cast<float>(Screen::Width()) / PixelsPerUnit(); }
+
+Vec3 Camera::ScreenToWorld(Vec2 screenPixels) const {
+    const Vec2 fromCentre{screenPixels.x - 0.5f * static_cast<float>(Screen::Width()),
+                          0.5f * static_cast<float>(Screen::Height()) - screenPixels.y};
+    const Vec2 offset = Rotate(fromCentre / PixelsPerUnit(), GetTransform().RotationZ());
+    const Vec3 eye = GetTransform().Position();
+    return {eye.x + offset.x, eye.y + offset.y, 0.0f};
+}
+
+Vec2 Camera::WorldToScreen(Vec3 world) const {
+    const Vec3 eye = GetTransform().Position();
+    const Vec2 offset = Rotate(Vec2{world.x - eye.x, world.y - eye.y}, -GetTransform().RotationZ()) * PixelsPerUnit();
+    return {0.5f * static_cast<float>(Screen::Width()) + offset.x, 0.5f * static_cast<float>(Screen::Height()) - offset.y};
+}
+
+std::vector<Ref<Camera>> Camera::All(const Scene& scene) {
+    std::vector<Ref<Camera>> cameras = scene.FindObjectsOfType<Camera>();
+    std::erase_if(cameras, [](const Ref<Camera>& camera) { return !camera->IsActiveAndEnabled(); });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Ref<Camera>& a, const Ref<Camera>& b) { return a->depth < b->depth; });
+    return cameras;
+}
+
+Ref<Camera> Camera::Main(const Scene& scene) {
+    std::vector<Ref<Camera>> cameras = All(scene);
+    return cameras.empty() ? Ref<Camera>() : cameras.front();
+}
+
+void Camera::DeclareFields(FieldSet<Camera>& fields) {
+    fields.Add("backgroundColor", &Camera::backgroundColor).Add("depth", &Camera::depth);
+    fields.AddCustom("orthographicSize", [](Camera& camera, std::string_view text, const FieldContext& context,
+                                            std::string& error) {
+        float size = 0.0f;
+        if (!field::Parse(text, size, context, error)) {
+            return false;
+        }
+        if (!(size > 0.0f)) {
+            error = "orthographicSize must be above 0";
+            return false;
+        }
+        camera.orthographicSize = size;
+        return true;
+    });
+    fields.AddCustom("cullingMask", [](Camera& camera, std::string_view text, const FieldContext& context,
+                                       std::string& error) {
+        int mask = 0;
+        if (!field::Parse(text, mask, context, error)) {
+            return false;
+        }
+        camera.cullingMask = static_cast<unsigned>(mask);
+        return true;
+    });
+}
+
+}  // namespace inkloop::platform

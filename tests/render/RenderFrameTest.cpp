@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Log.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/ShapeRenderer.h"
+#include "platform/render/SpriteRenderer.h"
+#include "render/RenderFixture.h"
+
+using namespace inkloop::platform;
+using inkloop::platform::test::Pixel;
+using inkloop::platform::test::RenderFixture;
+
+namespace {
+
+bool Near(Pixel p, int r, int g, int b, int tolerance = 3) {
+    return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance && std::abs(p.b - b) <= tolerance;
+}
+
+// Counts the pixels along a run whose colour lies strictly between two flat
+// colours in one channel: the soft edge of an anti-aliased shape.
+int PartialPixels(const inkloop::platform::test::Png& png, int y, int fromX, int toX, int Pixel::*channel) {
+    int partial = 0;
+    for (int x = fromX; x <= toX; ++x) {
+        const int v = png.At(x, y).*channel;
+        if (v > 12 && v < 243) {
+            ++partial;
+        }
+    }
+    return partial;
+}
+
+const char* DISC_SVG = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">
+  <circle cx="50" cy="50" r="50" fill="#ffffff"/>
+</svg>)";
+
+}  // namespace
+
+using RenderFrame = RenderFixture;
+
+TEST_F(RenderFrame, ASpriteAndALineLandWhereTheWorldPutsThemWithSoftEdges) {
+    auto ball = scene.CreateObject("Ball");
+    ball->GetTransform().SetPosition({1, 2, 0});
+    auto sprite = ball->AddComponent<SpriteRenderer>();
+    sprite->SetShape(SpriteShape::Circle);
+    sprite->SetSize({2, 2});  // radius 1 unit = 96 px
+    sprite->SetColor({1, 0, 0, 1});
+
+    auto stroke = scene.CreateObject("Stroke");
+    auto line = stroke->AddComponent<LineRenderer>();
+    line->SetPositionCount(2);
+    line->SetPosition(0, {-4, -5, 0});
+    line->SetPosition(1, {4, -5, 0});
+    line->SetWidth(0.25f);  // 24 px
+    line->SetColor({0, 0, 1, 1});
+
+    auto png = Shoot();
+    ASSERT_EQ(png->Width(), 1080);
+    ASSERT_EQ(png->Height(), 1920);
+    const auto [cx, cy] = PixelOf({1, 2, 0});
+    EXPECT_EQ(cx, 636);
+    EXPECT_EQ(cy, 768);
+    EXPECT_TRUE(Near(png->At(cx, cy), 255, 0, 0));
+    EXPECT_TRUE(Near(png->At(cx + 90, cy), 255, 0, 0));
+    EXPECT_TRUE(Near(png->At(cx + 100, cy), 255, 255, 255));
+    EXPECT_TRUE(Near(png->At(cx, cy - 100), 255, 255, 255));
+    EXPECT_TRUE(Near(png->At(10, 10), 255, 255, 255));  // the camera's background
+    // Between full red and white at the rim, not a hard step.
+    EXPECT_GE(PartialPixels(*png, cy, cx + 93, cx + 99, &Pixel::g), 1);
+    EXPECT_GE(PartialPixels(*png, cy + 68, cx + 60, cx + 75, &Pixel::g), 1);  // the rim at 45 degrees
+
+    const auto [lx, ly] = PixelOf({0, -5, 0});
+    EXPECT_TRUE(Near(png->At(lx, ly), 0, 0, 255));
+    EXPECT_TRUE(Near(png->At(lx, ly + 10), 0, 0, 255));
+    EXPECT_TRUE(Near(png->At(lx, ly + 14), 255, 255, 255));
+    EXPECT_TRUE(Near(png->At(lx + 384 + 8, ly), 0, 0, 255));  // round cap past the end
+    EXPECT_TRUE(Near(png->At(lx + 384 + 14, ly), 255, 255, 255));
+    int softRows = 0;
+    for (int y = ly + 10; y <= ly + 14; ++y) {
+        const Pixel p = png->At(lx, y);
+        softRows += (p.r > 12 && p.r < 243) ? 1 : 0;
+    }
+    EXPECT_GE(softRows, 1);
+}
+
+TEST_F(RenderFrame, SortingOrderThenDepthDecideWhatIsOnTop) {
+    auto make = [&](const char* name, Vec3 at, Color color, int order) {
+        auto object = scene.CreateObject(name);
+        object->GetTransform().SetPosition(at);
+        auto sprite = object->AddComponent<SpriteRenderer>();
+        sprite->SetSize({2, 2});
+        sprite->SetColor(color);
+        sprite->sortingOrder = order;
+    };
+    make("Top", {0, 0, 0}, {0, 1, 0, 1}, 1);     // first in the scene, drawn last
+    make("Bottom", {0, 0, 0}, {1, 0, 0, 1}, 0);
+    make("Near", {3, 0, -1}, {0, 0, 1, 1}, 0);   // same order: nearer on top
+    make("Far", {3, 0, 5}, {1, 1, 0, 1}, 0);
+    auto png = Shoot();
+    const auto [x0, y0] = PixelOf({0, 0, 0});
+    const auto [x1, y1] = PixelOf({3, 0, 0});
+    EXPECT_TRUE(Near(png->At(x0, y0), 0, 255, 0));
+    EXPECT_TRUE(Near(png->At(x1, y1), 0, 0, 255));
+}
+
+TEST_F(RenderFrame, PicturesAreRasterisedAtTheSizeTheyAreDrawnAndTinted) {
+    WriteContent("Sprites/Disc.svg", DISC_SVG);
+    auto object = scene.CreateObject("Disc");
+    auto sprite = object->AddComponent<SpriteRenderer>();
+    sprite->SetSprite("Sprites/Disc");
+    sprite->SetSize({2, 2});
+    sprite->SetColor({0, 0.5f, 0, 1});
+    object->GetTransform().SetLocalScale({1.5f, 1.5f, 1});  // 288 px across
+    auto png = Shoot();
+    const auto [cx, cy] = PixelOf({0, 0, 0});
+    EXPECT_TRUE(Near(png->At(cx, cy), 0, 128, 0));
+    // Full tint to within a pixel or two of the 144 px radius, background past it.
+    EXPECT_TRUE(Near(png->At(cx + 141, cy), 0, 128, 0, 6));
+    EXPECT_TRUE(Near(png->At(cx + 147, cy), 255, 255, 255));
+    EXPECT_TRUE(Near(png->At(cx, cy - 147), 255, 255, 255));
+    EXPECT_GE(PartialPixels(*png, cy + 102, cx + 95, cx + 110, &Pixel::r), 1);  // the rim at 45 degrees
+}
+
+TEST_F(RenderFrame, AMissingPictureIsLoggedOnceAndItsShapeDrawnInstead) {
+    LogCapture log;
+    auto sprite = scene.CreateObject("Ghost")->AddComponent<SpriteRenderer>();
+    sprite->SetSprite("Sprites/Nowhere");
+    sprite->SetColor({0, 0, 0, 1});
+    render->RenderFrame();
+    auto png = Shoot();
+    const auto [cx, cy] = PixelOf({0, 0, 0});
+    EXPECT_TRUE(Near(png->At(cx, cy), 0, 0, 0));
+    EXPECT_EQ(log.Lines(), 1);
+    EXPECT_TRUE(log.Contains("Sprites/Nowhere"));
+}
+
+TEST_F(RenderFrame, AConcaveShapeFillsItsOutlineOnly) {
+    auto object = scene.CreateObject("Notch");
+    auto shape = object->AddComponent<ShapeRenderer>();
+    // A U: the notch between its arms stays background.
+    shape->SetPoints({{-2, -2}, {2, -2}, {2, 2}, {1, 2}, {1, -1}, {-1, -1}, {-1, 2}, {-2, 2}});
+    shape->SetColor({0.2f, 0.2f, 0.2f, 1});
+    auto png = Shoot();
+    auto at = [&](Vec3 w) {
+        const auto [x, y] = PixelOf(w);
+        return png->At(x, y);
+    };
+    EXPECT_TRUE(Near(at({-1.5f, 1.5f, 0}), 51, 51, 51));
+    EXPECT_TRUE(Near(at({1.5f, 1.5f, 0}), 51, 51, 51));
+    EXPECT_TRUE(Near(at({0, -1.5f, 0}), 51, 51, 51));
+    EXPECT_TRUE(Near(at({0, 1, 0}), 255, 255, 255));
+    EXPECT_TRUE(Near(at({0, 3, 0}), 255, 255, 255));
+}
+
+TEST_F(RenderFrame, TheOffscreenTargetFollowsTheScreenSize) {
+    Screen::SetSize(720, 1280);
+    auto png = Shoot();
+    EXPECT_EQ(png->Width(), 720);
+    EXPECT_EQ(png->Height(), 1280);
+    LogCapture log;
+    EXPECT_FALSE(render->SaveScreenshot((folder / "no-such-dir" / "x.png").string()));
+    EXPECT_EQ(log.Lines(), 1);
+}
