@@ -1,9 +1,9 @@
 #pragma once
 
 #include <string>
-#include <utility>
-#include <variant>
-#include <vector>
+
+#include "platform/services/AnalyticsEvent.h"
+#include "platform/services/AnalyticsParams.h"
 
 namespace inkloop {
 
@@ -12,21 +12,8 @@ namespace inkloop {
 // events. Without a bound service every report is dropped.
 class NimboAnalytics final {
 public:
-    using Value = std::variant<bool, int, float, std::string>;
-
-    // Parameters in the order they were first set; setting a key again keeps its place.
-    class Params final {
-    public:
-        void Set(const std::string& key, Value value);
-        void Set(const std::string& key, const char* text) { Set(key, Value(std::string(text))); }
-        [[nodiscard]] const Value* Find(const std::string& key) const;
-        [[nodiscard]] const std::vector<std::pair<std::string, Value>>& Entries() const { return entries; }
-
-    private:
-        std::vector<std::pair<std::string, Value>> entries;
-    };
-
-    enum class StoreType { Soft };
+    using Params = platform::AnalyticsParams;
+    using StoreType = platform::StoreType;
 
     NimboAnalytics() = delete;
 
