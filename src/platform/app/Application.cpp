@@ -1,0 +1,326 @@
+#include "platform/app/Application.h"
+
+#include <SDL.h>
+
+#include <cassert>
+#include <cstdlib>
+#include <system_error>
+
+#include "platform/app/SdlGamepadHaptics.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/content/Resources.h"
+#include "platform/core/Log.h"
+#include "platform/services/NullHaptics.h"
+
+namespace inkloop::platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+// Real time adds up frame periods: a moment is reached on the first frame at
+// or after it, give or take this rounding.
+constexpr double TIME_SLACK = 1e-9;
+
+std::optional<DesktopKey> KeyFor(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return DesktopKey::Back;
+        case SDLK_r: return DesktopKey::Restart;
+        case SDLK_m: return DesktopKey::Music;
+        case SDLK_F11: return DesktopKey::FullScreen;
+        default: return std::nullopt;
+    }
+}
+
+fs::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
+        return fs::path(xdg) / "inkloop";
+    }
+    const char* home = std::getenv("HOME");
+    return fs::path(home != nullptr ? home : ".") / ".local" / "share" / "inkloop";
+}
+}  // namespace
+
+Application::Application(ApplicationOptions runOptions, Callbacks runCallbacks)
+    : options(std::move(runOptions)), callbacks(std::move(runCallbacks)) {
+    const bool sound = !options.headless && options.sound;
+    audio = std::make_unique<AudioSystem>(sound ? AudioBackendKind::Mixer : AudioBackendKind::Silent);
+    pointer.SetClock([this] { return RealSeconds(); });
+    scene.AddSystem(pointer);
+    scene.AddSystem(*audio);
+}
+
+Application::~Application() {
+    Shutdown();
+    if (!throwAwayDir.empty()) {
+        std::error_code error;
+        fs::remove_all(throwAwayDir, error);
+    }
+}
+
+EngineSystem& Application::AddSystem(std::unique_ptr<EngineSystem> system) {
+    assert(system);
+    EngineSystem& added = *system;
+    systems.push_back(std::move(system));
+    scene.AddSystem(added);
+    return added;
+}
+
+AudioSystem& Application::Audio() { return *audio; }
+
+Haptics& Application::GetHaptics() {
+    if (!haptics) {
+        haptics = std::make_unique<NullHaptics>();
+    }
+    return *haptics;
+}
+
+double Application::RealSeconds() const {
+    if (options.headless) {
+        return realNow;
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt).count();
+}
+
+bool Application::PrepareFolders() {
+    if (!options.resourcesDir.empty()) {
+        std::error_code error;
+        if (!fs::is_directory(options.resourcesDir, error)) {
+            Log::Error("no content folder at " + options.resourcesDir.string());
+            return false;
+        }
+        Resources::SetShared(std::make_shared<Resources>(options.resourcesDir));
+    }
+    if (!options.dataDir.empty()) {
+        dataDir = options.dataDir;
+    } else if (options.headless) {
+        std::string pattern = (fs::temp_directory_path() / "inkloop-data-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            Log::Error("cannot make a throw-away data folder in " + fs::temp_directory_path().string());
+            return false;
+        }
+        throwAwayDir = pattern;
+        dataDir = throwAwayDir;
+    } else {
+        dataDir = DefaultDataDir();
+    }
+    std::error_code error;
+    fs::create_directories(dataDir, error);
+    if (error || !fs::is_directory(dataDir)) {
+        Log::Error("cannot make the data folder " + dataDir.string() + ": " + error.message());
+        return false;
+    }
+    return true;
+}
+
+int Application::Run() {
+    startedAt = std::chrono::steady_clock::now();
+    if (!PrepareFolders()) {
+        return EXIT_START_FAILED;
+    }
+    if (!options.headless && !OpenWindowSide()) {
+        return EXIT_NO_DISPLAY;
+    }
+    if (!haptics) {
+        haptics = options.headless ? std::unique_ptr<Haptics>(std::make_unique<NullHaptics>())
+                                   : std::unique_ptr<Haptics>(std::make_unique<SdlGamepadHaptics>());
+    }
+    scene.MakeActive();
+    running = true;
+    if (callbacks.start && !callbacks.start(*this)) {
+        Shutdown();
+        return EXIT_START_FAILED;
+    }
+    if (display != nullptr && !display->Open(!options.headless)) {
+        Shutdown();
+        if (!options.headless) {
+            Log::Error("no display: the window would not open; run headless instead: " + options.headlessCommand);
+            return EXIT_NO_DISPLAY;
+        }
+        return EXIT_START_FAILED;
+    }
+    if (!options.headless && display == nullptr) {
+        bareWindow = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
+                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (bareWindow == nullptr) {
+            Log::Error(std::string("no display: ") + SDL_GetError() + "; run headless instead: " +
+                       options.headlessCommand);
+            Shutdown();
+            return EXIT_NO_DISPLAY;
+        }
+    }
+    UpdatePointerGeometry();
+    RunFrames();
+    Shutdown();
+    const bool screenshotMissing = !options.screenshotPath.empty() && (!screenshotDone || screenshotFailed);
+    if (screenshotMissing && !screenshotDone) {
+        Log::Error("no screenshot: the run ended before " + std::to_string(options.screenshotAt) + " s");
+    }
+    return screenshotMissing ? EXIT_NO_SCREENSHOT : EXIT_OK;
+}
+
+bool Application::OpenWindowSide() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error(std::string("no display: cannot open a window (") + SDL_GetError() +
+                   "); run headless instead: " + options.headlessCommand);
+        return false;
+    }
+    videoStarted = true;
+    return true;
+}
+
+void Application::CloseWindowSide() {
+    if (bareWindow != nullptr) {
+        SDL_DestroyWindow(bareWindow);
+        bareWindow = nullptr;
+    }
+    if (videoStarted) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        videoStarted = false;
+    }
+}
+
+void Application::Shutdown() {
+    if (running) {
+        running = false;
+        scene.BroadcastApplicationQuit();
+        if (callbacks.stop) {
+            callbacks.stop(*this);
+        }
+    }
+    scene.Clear();
+    for (auto it = systems.rbegin(); it != systems.rend(); ++it) {
+        scene.RemoveSystem(**it);
+    }
+    systems.clear();
+    display = nullptr;
+    haptics.reset();
+    CloseWindowSide();
+}
+
+void Application::RunFrames() {
+    const auto framePeriod = std::chrono::duration<double>(1.0 / std::max(1, options.frameCap));
+    while (!quitRequested) {
+        const auto frameStart = std::chrono::steady_clock::now();
+        if (!options.headless) {
+            PumpEvents();
+            if (quitRequested) {
+                break;
+            }
+        }
+        ++frames;
+        const double previous = realNow;
+        realNow = options.headless ? frames * FRAME_SECONDS : RealSeconds();
+        const auto delta = static_cast<float>(options.headless ? FRAME_SECONDS : realNow - previous);
+        loop.RunFrame(delta, realNow);
+        TakeScreenshotWhenDue();
+        if (callbacks.frame) {
+            callbacks.frame(*this);
+        }
+        if (ReachedEnd()) {
+            break;
+        }
+        if (!options.headless) {
+            // Never burn a core: whatever vsync does, hold to the frame cap.
+            const auto spent = std::chrono::steady_clock::now() - frameStart;
+            if (spent < framePeriod) {
+                SDL_Delay(static_cast<Uint32>(std::chrono::duration<double, std::milli>(framePeriod - spent).count()));
+            }
+        }
+    }
+}
+
+bool Application::ReachedEnd() const {
+    return options.maxSeconds > 0.0 && realNow + TIME_SLACK >= options.maxSeconds;
+}
+
+void Application::TakeScreenshotWhenDue() {
+    if (options.screenshotPath.empty() || screenshotDone || realNow + TIME_SLACK < options.screenshotAt) {
+        return;
+    }
+    screenshotDone = true;
+    if (display == nullptr) {
+        Log::Error("no screenshot: nothing draws the scene");
+        screenshotFailed = true;
+    } else if (!display->SaveScreenshot(options.screenshotPath)) {
+        screenshotFailed = true;  // the display said why
+    }
+}
+
+void Application::PumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        switch (event.type) {
+            case SDL_QUIT: quitRequested = true; break;
+            case SDL_KEYDOWN:
+                if (event.key.repeat == 0) {
+                    if (auto key = KeyFor(event.key.keysym.sym)) {
+                        if (*key == DesktopKey::FullScreen) {
+                            ToggleFullscreen();
+                        }
+                        if (callbacks.key) {
+                            callbacks.key(*key);
+                        }
+                    }
+                }
+                break;
+            case SDL_WINDOWEVENT: HandleWindowEvent(event); break;
+            case SDL_CONTROLLERDEVICEADDED:
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (auto* pad = dynamic_cast<SdlGamepadHaptics*>(haptics.get())) {
+                    pad->HandleSdlEvent(event);
+                }
+                break;
+            default: pointer.HandleSdlEvent(event); break;
+        }
+    }
+}
+
+void Application::HandleWindowEvent(const SDL_Event& event) {
+    switch (event.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: UpdatePointerGeometry(); break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            if (!paused) {
+                paused = true;
+                scene.BroadcastApplicationPause(true);
+            }
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            if (paused) {
+                paused = false;
+                scene.BroadcastApplicationPause(false);
+            }
+            break;
+        default: break;
+    }
+}
+
+void Application::UpdatePointerGeometry() {
+    SDL_Window* window = bareWindow;
+    if (window == nullptr && display != nullptr && display->WindowId() != 0) {
+        window = SDL_GetWindowFromID(display->WindowId());
+    }
+    if (window == nullptr) {
+        return;  // headless: samples come in screen pixels already
+    }
+    int width = 0;
+    int height = 0;
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    SDL_GetWindowSizeInPixels(window, &pixelWidth, &pixelHeight);
+    if (width > 0 && height > 0 && pixelWidth > 0 && pixelHeight > 0) {
+        pointer.SetWindowSize(width, height, pixelWidth, pixelHeight);
+    }
+}
+
+void Application::ToggleFullscreen() {
+    if (display != nullptr) {
+        display->SetFullscreen(!display->IsFullscreen());
+    } else if (bareWindow != nullptr) {
+        const bool full = (SDL_GetWindowFlags(bareWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        SDL_SetWindowFullscreen(bareWindow, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+}
+
+}  // namespace inkloop::platform
