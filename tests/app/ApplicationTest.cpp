@@ -173,41 +173,43 @@ TEST_F(ApplicationTest, ScreenshotIsTakenOnceOnTheFrameItIsDue) {
     ApplicationOptions options = Headless(1.0);
     options.screenshotPath = scratch / "shot.png";
     options.screenshotAt = 0.25;  // frame 15
+    Application app(options, {});
+    display.app = &app;
+    app.SetDisplay(&display);
+    EXPECT_EQ(app.Run(), Application::EXIT_OK);
+    EXPECT_FALSE(display.openedAsWindow);
+    EXPECT_EQ(app.Renderer(), nullptr);  // the display set by hand replaces the renderer
+    EXPECT_EQ(display.screenshotFrames, std::vector<long>{15});
+}
+
+TEST_F(ApplicationTest, HeadlessScreenshotIsDrawnOffscreen) {
+    std::filesystem::create_directories(scratch);
+    ApplicationOptions options = Headless(0.5);
+    options.screenshotPath = scratch / "shot.png";
+    options.screenshotAt = 0.1;
+    bool rendererThere = false;
     Application::Callbacks callbacks;
     callbacks.start = [&](Application& app) {
-        display.app = &app;
-        app.SetDisplay(&display);
+        rendererThere = app.Renderer() != nullptr;
         return true;
     };
     Application app(options, callbacks);
     EXPECT_EQ(app.Run(), Application::EXIT_OK);
-    EXPECT_FALSE(display.openedAsWindow);
-    EXPECT_EQ(display.screenshotFrames, std::vector<long>{15});
+    EXPECT_TRUE(rendererThere);
+    EXPECT_GT(std::filesystem::file_size(options.screenshotPath), 0u);
 }
 
 TEST_F(ApplicationTest, MissingScreenshotIsAFailedRun) {
     ApplicationOptions options = Headless(0.5);
     options.screenshotPath = scratch / "shot.png";
-    options.screenshotAt = 0.1;
-    LogCapture log;
-    {
-        Application app(options, {});  // nothing draws
-        EXPECT_EQ(app.Run(), Application::EXIT_NO_SCREENSHOT);
-    }
-    EXPECT_EQ(log.Lines(), 1);
-
-    FakeDisplay display;
     options.screenshotAt = 2.0;  // after the end
-    Application::Callbacks callbacks;
-    callbacks.start = [&](Application& app) {
-        display.app = &app;
-        app.SetDisplay(&display);
-        return true;
-    };
-    Application late(options, callbacks);
+    FakeDisplay display;
+    LogCapture log;
+    Application late(options, {});
+    late.SetDisplay(&display);
     EXPECT_EQ(late.Run(), Application::EXIT_NO_SCREENSHOT);
     EXPECT_TRUE(display.screenshotFrames.empty());
-    EXPECT_EQ(log.Lines(), 2);
+    EXPECT_EQ(log.Lines(), 1);
 }
 
 TEST_F(ApplicationTest, WindowRunFeedsThePointerAndHoldsTheFrameCap) {
@@ -318,15 +320,16 @@ TEST_F(ApplicationTest, DisplayThatWillNotOpenAWindowIsNoDisplay) {
     display.opensWindow = false;
     ApplicationOptions options;
     options.dataDir = scratch / "data";
+    bool started = false;
     Application::Callbacks callbacks;
-    callbacks.start = [&](Application& app) {
-        app.SetDisplay(&display);
-        return true;
-    };
+    callbacks.start = [&](Application&) { return started = true; };
     LogCapture log;
     Application app(options, callbacks);
+    app.SetDisplay(&display);
     EXPECT_EQ(app.Run(), Application::EXIT_NO_DISPLAY);
     EXPECT_TRUE(display.openedAsWindow);
+    EXPECT_FALSE(started);  // the scene is not built for a window that is not there
+    EXPECT_EQ(log.Lines(), 1);
     EXPECT_TRUE(log.Contains("--headless")) << log.Text();
 }
 

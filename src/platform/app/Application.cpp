@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/app/RenderSystemDisplay.h"
 #include "platform/app/SdlGamepadHaptics.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Log.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/services/NullHaptics.h"
 
 namespace inkloop::platform {
@@ -125,31 +127,17 @@ int Application::Run() {
         haptics = options.headless ? std::unique_ptr<Haptics>(std::make_unique<NullHaptics>())
                                    : std::unique_ptr<Haptics>(std::make_unique<SdlGamepadHaptics>());
     }
+    if (const int failure = OpenDisplay(); failure != EXIT_OK) {
+        Shutdown();
+        return failure;
+    }
+    UpdatePointerGeometry();
     scene.MakeActive();
     running = true;
     if (callbacks.start && !callbacks.start(*this)) {
         Shutdown();
         return EXIT_START_FAILED;
     }
-    if (display != nullptr && !display->Open(!options.headless)) {
-        Shutdown();
-        if (!options.headless) {
-            Log::Error("no display: the window would not open; run headless instead: " + options.headlessCommand);
-            return EXIT_NO_DISPLAY;
-        }
-        return EXIT_START_FAILED;
-    }
-    if (!options.headless && display == nullptr) {
-        bareWindow = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
-                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (bareWindow == nullptr) {
-            Log::Error(std::string("no display: ") + SDL_GetError() + "; run headless instead: " +
-                       options.headlessCommand);
-            Shutdown();
-            return EXIT_NO_DISPLAY;
-        }
-    }
-    UpdatePointerGeometry();
     RunFrames();
     Shutdown();
     const bool screenshotMissing = !options.screenshotPath.empty() && (!screenshotDone || screenshotFailed);
@@ -157,6 +145,37 @@ int Application::Run() {
         Log::Error("no screenshot: the run ended before " + std::to_string(options.screenshotAt) + " s");
     }
     return screenshotMissing ? EXIT_NO_SCREENSHOT : EXIT_OK;
+}
+
+int Application::OpenDisplay() {
+    const bool window = !options.headless;
+    if (display == nullptr && (window || options.render || !options.screenshotPath.empty())) {
+        renderer = std::make_unique<RenderSystem>(scene, Resources::Shared());
+        scene.AddSystem(*renderer);
+        ownDisplay = std::make_unique<RenderSystemDisplay>(*renderer, options.title);
+        display = ownDisplay.get();
+    }
+    if (display == nullptr) {
+        return EXIT_OK;
+    }
+    std::string reason;
+    bool opened = false;
+    {
+        // Whatever the display logs goes into our one line.
+        LogCapture capture;
+        opened = display->Open(window);
+        reason = capture.Text().substr(0, capture.Text().find('\n'));
+    }
+    if (opened) {
+        return EXIT_OK;
+    }
+    if (window) {
+        Log::Error("no display: the window would not open (" + reason + "); run headless instead: " +
+                   options.headlessCommand);
+        return EXIT_NO_DISPLAY;
+    }
+    Log::Error("cannot draw offscreen (" + reason + ")");
+    return EXIT_START_FAILED;
 }
 
 bool Application::OpenWindowSide() {
@@ -170,10 +189,6 @@ bool Application::OpenWindowSide() {
 }
 
 void Application::CloseWindowSide() {
-    if (bareWindow != nullptr) {
-        SDL_DestroyWindow(bareWindow);
-        bareWindow = nullptr;
-    }
     if (videoStarted) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         videoStarted = false;
@@ -194,6 +209,12 @@ void Application::Shutdown() {
     }
     systems.clear();
     display = nullptr;
+    ownDisplay.reset();
+    if (renderer) {
+        renderer->Close();
+        scene.RemoveSystem(*renderer);
+        renderer.reset();
+    }
     haptics.reset();
     CloseWindowSide();
 }
@@ -239,10 +260,8 @@ void Application::TakeScreenshotWhenDue() {
         return;
     }
     screenshotDone = true;
-    if (display == nullptr) {
-        Log::Error("no screenshot: nothing draws the scene");
-        screenshotFailed = true;
-    } else if (!display->SaveScreenshot(options.screenshotPath)) {
+    assert(display != nullptr && "a screenshot run always has a display");
+    if (!display->SaveScreenshot(options.screenshotPath)) {
         screenshotFailed = true;  // the display said why
     }
 }
@@ -296,8 +315,8 @@ void Application::HandleWindowEvent(const SDL_Event& event) {
 }
 
 void Application::UpdatePointerGeometry() {
-    SDL_Window* window = bareWindow;
-    if (window == nullptr && display != nullptr && display->WindowId() != 0) {
+    SDL_Window* window = nullptr;
+    if (display != nullptr && display->WindowId() != 0) {
         window = SDL_GetWindowFromID(display->WindowId());
     }
     if (window == nullptr) {
@@ -317,9 +336,6 @@ void Application::UpdatePointerGeometry() {
 void Application::ToggleFullscreen() {
     if (display != nullptr) {
         display->SetFullscreen(!display->IsFullscreen());
-    } else if (bareWindow != nullptr) {
-        const bool full = (SDL_GetWindowFlags(bareWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-        SDL_SetWindowFullscreen(bareWindow, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
 }
 

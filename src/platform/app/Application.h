@@ -13,17 +13,19 @@
 #include "platform/core/Scene.h"
 #include "platform/input/PointerSource.h"
 
-struct SDL_Window;
 union SDL_Event;
 
 namespace inkloop::platform {
 
 class AudioSystem;
 class Haptics;
+class RenderSystem;
 
 // One run of a scene: owns the Scene, its FrameLoop, the PointerSource, the
-// AudioSystem, the haptics device and the engine systems it is given, and
-// drives frames in a window on the real clock or headless on the virtual clock.
+// AudioSystem, the RenderSystem, the haptics device and the engine systems it
+// is given, and drives frames in a window on the real clock or headless on the
+// virtual clock. Systems run in this order: pointer, audio, renderer, then the
+// given ones.
 // It knows nothing of the game: the game builds its scene in the start
 // callback and hears the rest through the other callbacks.
 class Application final {
@@ -36,7 +38,7 @@ public:
     static constexpr double FRAME_SECONDS = 1.0 / 60.0;
 
     struct Callbacks {
-        // Builds the scene (systems, objects, display); false ends the run.
+        // Builds the scene (systems, objects); the display is open by then. False ends the run.
         std::function<bool(Application&)> start;
         // After every frame.
         std::function<void(Application&)> frame;
@@ -64,8 +66,12 @@ public:
         AddSystem(std::unique_ptr<EngineSystem>(std::move(system)));
         return added;
     }
+    // Replaces the renderer as the display (tests, tools); set before Run.
     // Not owned; must live until the run ends.
     void SetDisplay(ApplicationDisplay* value) { display = value; }
+    // The engine's renderer while the run draws; null otherwise (a headless run
+    // that neither renders nor takes a screenshot, or a display set by hand).
+    [[nodiscard]] RenderSystem* Renderer() { return renderer.get(); }
 
     [[nodiscard]] Scene& GetScene() { return scene; }
     [[nodiscard]] PointerSource& Pointer() { return pointer; }
@@ -82,6 +88,7 @@ public:
 private:
     [[nodiscard]] bool PrepareFolders();
     [[nodiscard]] bool OpenWindowSide();
+    [[nodiscard]] int OpenDisplay();
     void CloseWindowSide();
     void PumpEvents();
     void HandleWindowEvent(const SDL_Event& event);
@@ -99,9 +106,10 @@ private:
     PointerSource pointer;
     std::unique_ptr<AudioSystem> audio;
     std::unique_ptr<Haptics> haptics;
+    std::unique_ptr<RenderSystem> renderer;
+    std::unique_ptr<ApplicationDisplay> ownDisplay;
     std::vector<std::unique_ptr<EngineSystem>> systems;
     ApplicationDisplay* display = nullptr;
-    SDL_Window* bareWindow = nullptr;  // a window without a display hook: input only
     bool videoStarted = false;
     std::filesystem::path dataDir;
     std::filesystem::path throwAwayDir;

@@ -10,6 +10,9 @@ struct ApplicationOptions {
     // Headless: no window, silent audio, the virtual clock (exactly 1/60 s a
     // frame), as fast as the machine goes. Otherwise a window on the real clock.
     bool headless = false;
+    // Headless runs draw the scene offscreen when this is set or a screenshot
+    // is asked for; window runs always draw.
+    bool render = false;
     // Stop once this much real time (virtual in a headless run) has passed; 0 runs until asked to quit.
     double maxSeconds = 0.0;
     // Write a screenshot after the first frame at or after screenshotAt seconds; empty for none.
