@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -14,8 +15,10 @@ class AudioTestFolder : public testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        folder = std::filesystem::temp_directory_path() /
-                 ("inkloop-audio-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string("inkloop-audio-") + test->test_suite_name() + "-" + test->name();
+        std::replace(name.begin(), name.end(), '/', '_');  // parameterised names have slashes
+        folder = std::filesystem::temp_directory_path() / name;
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder / "Audios");
     }

@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorCase{"polyline 0 -5 1 1 2 2\n", "line 1: speed must be positive"}));
 
 TEST(Replay, LoadNamesFileAndLine) {
-    const auto file = std::filesystem::temp_directory_path() / "inkloop-replay-error.replay";
+    const auto file = std::filesystem::temp_directory_path() / "inkloop-replay-LoadNamesFileAndLine.replay";
     std::ofstream(file) << "0 press 1 1\n0.1 drag 2 2\nbogus\n";
     LogCapture log;
     EXPECT_FALSE(Replay::Load(file));

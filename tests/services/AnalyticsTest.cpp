@@ -126,7 +126,9 @@ TEST(AnalyticsFloats, ShortestFormAndNullWhenNotFinite) {
 class LocalAnalyticsTest : public testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / "inkloop-analytics-test";
+        // One folder a test: ctest may run the tests of this file side by side.
+        dir = std::filesystem::temp_directory_path() /
+              ("inkloop-analytics-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }
