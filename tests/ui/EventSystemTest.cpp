@@ -22,8 +22,8 @@ protected:
         return button;
     }
     void Tap(Vec2 canvasPoint) {
-        events.PointerDown(Pixel(canvasPoint));
-        events.PointerUp(Pixel(canvasPoint));
+        events.PointerDown(OnScreen(canvasPoint));
+        events.PointerUp(OnScreen(canvasPoint));
     }
 };
 
@@ -36,24 +36,24 @@ TEST_F(EventRouting, ThePointerIsOverTheInterfaceOnlyOverItsTargets) {
     auto decoration = Box("Decoration", {0, -300}, {200, 60});
     decoration->GetComponent<Image>()->raycastTarget = false;
 
-    EXPECT_TRUE(events.IsPointerOverUi(Pixel({0, 0})));
-    EXPECT_TRUE(events.IsPointerOverUi(Pixel({99, 49})));
-    EXPECT_FALSE(events.IsPointerOverUi(Pixel({101, 0})));
-    EXPECT_TRUE(events.IsPointerOverUi(Pixel({0, 300})));
-    EXPECT_FALSE(events.IsPointerOverUi(Pixel({0, -300})));
-    EXPECT_EQ(events.Raycast(Pixel({0, 0})), panel);
+    EXPECT_TRUE(events.IsPointerOverUi(OnScreen({0, 0})));
+    EXPECT_TRUE(events.IsPointerOverUi(OnScreen({99, 49})));
+    EXPECT_FALSE(events.IsPointerOverUi(OnScreen({101, 0})));
+    EXPECT_TRUE(events.IsPointerOverUi(OnScreen({0, 300})));
+    EXPECT_FALSE(events.IsPointerOverUi(OnScreen({0, -300})));
+    EXPECT_EQ(events.Raycast(OnScreen({0, 0})), panel);
 
     panel->GetComponent<Image>()->SetEnabled(false);
-    EXPECT_FALSE(events.IsPointerOverUi(Pixel({0, 0})));
+    EXPECT_FALSE(events.IsPointerOverUi(OnScreen({0, 0})));
     panel->GetComponent<Image>()->SetEnabled(true);
     panel->SetActive(false);
-    EXPECT_FALSE(events.IsPointerOverUi(Pixel({0, 0})));
+    EXPECT_FALSE(events.IsPointerOverUi(OnScreen({0, 0})));
     panel->SetActive(true);
     auto group = panel->AddComponent<CanvasGroup>();
     group->blocksRaycasts = false;
-    EXPECT_FALSE(events.IsPointerOverUi(Pixel({0, 0})));
+    EXPECT_FALSE(events.IsPointerOverUi(OnScreen({0, 0})));
     canvasObject->SetActive(false);
-    EXPECT_FALSE(events.IsPointerOverUi(Pixel({0, 300})));
+    EXPECT_FALSE(events.IsPointerOverUi(OnScreen({0, 300})));
 }
 
 TEST_F(EventRouting, AClickGoesToTheTopmostButtonThroughItsLabel) {
@@ -77,25 +77,25 @@ TEST_F(EventRouting, AClickGoesToTheTopmostButtonThroughItsLabel) {
 
 TEST_F(EventRouting, PressFeedbackAndReleaseRules) {
     auto button = MakeButton("Play", {0, 0}, {200, 200});
-    events.PointerDown(Pixel({0, 0}));
+    events.PointerDown(OnScreen({0, 0}));
     EXPECT_TRUE(button->IsPressed());
     EXPECT_EQ(button->GetObject().GetComponent<UiRect>()->ScreenRect().width, 200.0f * button->pressedScale);
-    events.PointerUp(Pixel({0, 0}));
+    events.PointerUp(OnScreen({0, 0}));
     EXPECT_FALSE(button->IsPressed());
     EXPECT_EQ(clicks.size(), 1u);
 
     // Released elsewhere: no click.
-    events.PointerDown(Pixel({0, 0}));
-    events.PointerUp(Pixel({400, 0}));
+    events.PointerDown(OnScreen({0, 0}));
+    events.PointerUp(OnScreen({400, 0}));
     // Dragged farther than the threshold and back: a drag, not a click.
-    events.PointerDown(Pixel({0, 0}));
-    events.PointerDrag(Pixel({0, 60}));
+    events.PointerDown(OnScreen({0, 0}));
+    events.PointerDrag(OnScreen({0, 60}));
     EXPECT_FALSE(button->IsPressed());
-    events.PointerUp(Pixel({0, 0}));
+    events.PointerUp(OnScreen({0, 0}));
     // A small wobble is still a tap.
-    events.PointerDown(Pixel({0, 0}));
-    events.PointerDrag(Pixel({4, 3}));
-    events.PointerUp(Pixel({4, 3}));
+    events.PointerDown(OnScreen({0, 0}));
+    events.PointerDrag(OnScreen({4, 3}));
+    events.PointerUp(OnScreen({4, 3}));
     EXPECT_EQ(clicks.size(), 2u);
     EXPECT_EQ(EventSystem::Current(), &events);
 }
@@ -112,7 +112,7 @@ TEST_F(EventRouting, CanvasGroupsAndTheButtonsOwnFlagDecideInteraction) {
     group->alpha = 0.6f;
     Tap({0, 0});
     EXPECT_TRUE(clicks.empty());
-    EXPECT_TRUE(events.IsPointerOverUi(Pixel({0, 0})));  // still blocks the drawing below
+    EXPECT_TRUE(events.IsPointerOverUi(OnScreen({0, 0})));  // still blocks the drawing below
     button->interactable = true;
     Tap({0, 0});
     EXPECT_EQ(clicks.size(), 1u);
@@ -156,12 +156,12 @@ TEST_F(EventRouting, ASliderFollowsThePointerAndFillsToItsValue) {
     EXPECT_EQ(slider->Value(), 1.0f);
     slider->SetValue(1.0f);
     EXPECT_EQ(changes, (std::vector<float>{0.25f, 1.0f}));
-    events.PointerDown(Pixel({-500 + 100, 0}));
+    events.PointerDown(OnScreen({-500 + 100, 0}));
     EXPECT_FLOAT_EQ(slider->Value(), 0.1f);
-    events.PointerDrag(Pixel({2000, 0}));
+    events.PointerDrag(OnScreen({2000, 0}));
     EXPECT_EQ(slider->Value(), 1.0f);
     slider->interactable = false;
-    events.PointerUp(Pixel({0, 0}));
-    events.PointerDown(Pixel({0, 0}));
+    events.PointerUp(OnScreen({0, 0}));
+    events.PointerDown(OnScreen({0, 0}));
     EXPECT_EQ(slider->Value(), 1.0f);
 }

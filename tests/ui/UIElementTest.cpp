@@ -28,14 +28,14 @@ TEST_F(UIElementFixture, AnimatedScaleShowGrowsFromNothingAndHideShrinksAway) {
     panel->Hide(false);
     EXPECT_FALSE(panel->IsShown());
     EXPECT_FALSE(panel->IsVisible());
-    EXPECT_FALSE(events.IsPointerOverUi(Pixel({0, 0})));
+    EXPECT_FALSE(events.IsPointerOverUi(OnScreen({0, 0})));
 
     panel->Show();
     EXPECT_TRUE(panel->IsShown());
     EXPECT_EQ(panel->VisualScale(), 0.0f);
     Run(2);  // half way, past the middle of an out-back ease
     EXPECT_GT(panel->VisualScale(), 0.7f);
-    EXPECT_TRUE(events.IsPointerOverUi(Pixel({0, 0})));  // takes the pointer while showing
+    EXPECT_TRUE(events.IsPointerOverUi(OnScreen({0, 0})));  // takes the pointer while showing
     float largest = 0.0f;
     for (int i = 0; i < 2; ++i) {
         Run(1);
@@ -49,7 +49,7 @@ TEST_F(UIElementFixture, AnimatedScaleShowGrowsFromNothingAndHideShrinksAway) {
     panel->Hide();
     EXPECT_FALSE(panel->IsShown());
     EXPECT_TRUE(panel->IsVisible());  // still shrinking
-    EXPECT_FALSE(events.IsPointerOverUi(Pixel({0, 0})));
+    EXPECT_FALSE(events.IsPointerOverUi(OnScreen({0, 0})));
     Run(2);
     EXPECT_GT(panel->VisualScale(), 1.0f);  // an in-back ease gathers itself first
     Run(1);
@@ -128,7 +128,7 @@ TEST_F(UIElementFixture, StoppingEveryTweenOnTheObjectLeavesItWhereItWasGoing) {
     Run(1);
     EXPECT_EQ(panel->VisualScale(), 1.0f);
     EXPECT_FALSE(panel->IsAnimating());
-    EXPECT_TRUE(events.IsPointerOverUi(Pixel({0, 0})));
+    EXPECT_TRUE(events.IsPointerOverUi(OnScreen({0, 0})));
 }
 
 TEST_F(UIElementFixture, AnElementThatStartsHiddenTakesNoPointerUntilShown) {
@@ -140,8 +140,8 @@ TEST_F(UIElementFixture, AnElementThatStartsHiddenTakesNoPointerUntilShown) {
     popup->SetActive(true);
     EXPECT_FALSE(element->IsShown());
     panel->Hide(false);
-    EXPECT_FALSE(events.IsPointerOverUi(Pixel({0, 0})));
+    EXPECT_FALSE(events.IsPointerOverUi(OnScreen({0, 0})));
     element->Show();  // no animation: at once even when asked to animate
     EXPECT_TRUE(element->IsShown());
-    EXPECT_TRUE(events.IsPointerOverUi(Pixel({0, 0})));
+    EXPECT_TRUE(events.IsPointerOverUi(OnScreen({0, 0})));
 }

@@ -59,7 +59,7 @@ protected:
     }
 
     // The screen pixel of a canvas point given from the canvas centre, y up.
-    static Vec2 Pixel(Vec2 fromCentre) { return {540.0f + fromCentre.x, 960.0f - fromCentre.y}; }
+    static Vec2 OnScreen(Vec2 fromCentre) { return {540.0f + fromCentre.x, 960.0f - fromCentre.y}; }
 
     Scene scene;
     Tweens tweens{scene};
