@@ -7,6 +7,7 @@
 namespace inkloop::platform {
 class Scene;
 class Prefs;
+class PointerSource;
 }  // namespace inkloop::platform
 
 namespace inkloop {
@@ -47,6 +48,7 @@ public:
 
     [[nodiscard]] platform::Scene& Scene();
     [[nodiscard]] platform::Prefs& Prefs();
+    [[nodiscard]] platform::PointerSource& Pointer();
     [[nodiscard]] GameManager* Manager();
     [[nodiscard]] double RealSeconds() const;
     [[nodiscard]] const GameSessionOptions& Options() const { return options; }

@@ -56,6 +56,11 @@ public:
     // On a defect nothing stays in the scene and error says where.
     [[nodiscard]] Ref<SceneObject> Instantiate(Scene& scene, SceneObject* parent, Vec3 position, Vec3 eulerAngles,
                                                std::string& error) const;
+    // Builds the tree with its fields set but does not wake it: the caller may
+    // adjust it and then calls Scene::Wake.
+    [[nodiscard]] Ref<SceneObject> InstantiateDormant(Scene& scene, SceneObject* parent, std::string& error) const {
+        return Build(scene, parent, error);
+    }
     // Builds the tree without waking it and takes it away again: every
     // component type, layer, field value and reference is checked.
     [[nodiscard]] bool Validate(Scene& scratch, std::string& error) const;

@@ -1,0 +1,238 @@
+#include "game/GameRunner.h"
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "drawing/DotLineFactory.h"
+#include "game/AudioManager.h"
+#include "game/Constants.h"
+#include "game/GameGlobalStatic.h"
+#include "game/GameManager.h"
+#include "game/GameSession.h"
+#include "game/GameWorld.h"
+#include "platform/app/Application.h"
+#include "platform/content/Resources.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/input/Replay.h"
+#include "platform/input/ReplayPlayer.h"
+#include "platform/input/ReplayRecorder.h"
+
+namespace inkloop {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int EXIT_UNEXPECTED = 1;
+constexpr int EXIT_NOT_STARTED = 3;
+
+// A throw-away data folder for a headless run that was given none.
+class ScratchFolder final {
+public:
+    ScratchFolder() {
+        char pattern[] = "/tmp/inkloop-run-XXXXXX";
+        if (const char* made = mkdtemp(pattern)) {
+            path = made;
+        }
+    }
+    ~ScratchFolder() {
+        std::error_code error;
+        if (!path.empty()) {
+            fs::remove_all(path, error);
+        }
+    }
+    fs::path path;
+};
+
+struct RunResult {
+    int level = 0;
+    int realLevel = 0;
+    std::string result = "timeout";
+    double seconds = 0.0;
+};
+
+std::string JsonLine(const RunResult& run) {
+    DotLineFactory* factory = DotLineFactory::Instance();
+    std::ostringstream json;
+    json << "{\"level\":" << run.level << ",\"real_level\":" << run.realLevel << ",\"result\":\"" << run.result
+         << "\",\"seconds\":" << run.seconds << ",\"ink_used\":" << (factory ? factory->UsedInk() : 0)
+         << ",\"strokes\":" << (factory ? factory->StrokeCount() : 0) << "}";
+    return json.str();
+}
+
+// Seconds since the current level started, the clock of replays.
+double SinceLevelStart(GameSession& session) {
+    GameManager* manager = session.Manager();
+    return session.RealSeconds() - (manager ? manager->startLevelTimeAt : 0.0);
+}
+
+}  // namespace
+
+int RunHeadless(const CommandLine& commandLine, const fs::path& resources) {
+    ScratchFolder scratch;
+    GameSessionOptions options;
+    options.resourcesDir = resources;
+    options.dataDir = commandLine.dataDir.empty() ? scratch.path : fs::path(commandLine.dataDir);
+    options.testLevel = commandLine.level;
+    options.render = !commandLine.screenshotFile.empty();
+    options.adsMode = commandLine.ads;
+
+    GameSession session(options);
+    std::string error;
+    RunResult run;
+    if (!session.Start(error)) {
+        run.result = "error";
+        platform::Log::Error(error);
+        std::cout << JsonLine(run) << std::endl;
+        return EXIT_NOT_STARTED;
+    }
+    GameManager* manager = session.Manager();
+    run.level = GameGlobalStatic::currentLevel;
+    run.realLevel = GameGlobalStatic::RealLevel();
+
+    std::unique_ptr<platform::ReplayPlayer> player;
+    if (!commandLine.replayFile.empty()) {
+        auto replay = platform::Replay::Load(commandLine.replayFile);
+        if (!replay) {
+            run.result = "error";
+            std::cout << JsonLine(run) << std::endl;
+            return EXIT_NOT_STARTED;
+        }
+        player = std::make_unique<platform::ReplayPlayer>(std::move(*replay), session.Pointer(),
+                                                          [&session] { return SinceLevelStart(session); });
+    }
+
+    bool screenshotTaken = false;
+    auto takeScreenshot = [&] {
+        if (!screenshotTaken && !commandLine.screenshotFile.empty()) {
+            screenshotTaken = session.SaveScreenshot(commandLine.screenshotFile);
+            if (!screenshotTaken) {
+                platform::Log::Error("the screenshot " + commandLine.screenshotFile + " could not be written");
+            }
+        }
+    };
+
+    if (manager == nullptr || !manager->IsLevelPlayable()) {
+        run.result = "error";
+    }
+    while (run.result == "timeout" && session.RealSeconds() < commandLine.maxSeconds) {
+        session.RunFrame();
+        if (commandLine.screenshotAt >= 0 && session.RealSeconds() >= commandLine.screenshotAt) {
+            takeScreenshot();
+        }
+        if (manager->WinCount() > 0) {
+            run.result = "win";
+        } else if (manager->LoseCount() > 0) {
+            run.result = "lose";
+        }
+    }
+    run.seconds = session.RealSeconds();
+    takeScreenshot();
+    std::cout << JsonLine(run) << std::endl;
+    session.Quit();
+
+    if (run.result == "error") {
+        return EXIT_NOT_STARTED;
+    }
+    if (!commandLine.expect.empty() && commandLine.expect != run.result) {
+        return EXIT_UNEXPECTED;
+    }
+    return 0;
+}
+
+namespace {
+
+void OnKey(platform::DesktopKey key, platform::Application& app) {
+    GameManager* manager = GameManager::Instance();
+    switch (key) {
+        case platform::DesktopKey::Back:
+            app.RequestQuit();
+            break;
+        case platform::DesktopKey::Restart:
+            // As the restart button: only while a level is being played.
+            if (manager != nullptr && GameGlobalStatic::gameState != GAME_STATE::END) {
+                const bool shown = manager->ShowForceAd();
+                manager->StatLevelEventCustom("restart");
+                manager->RestartGame(!shown);
+            }
+            break;
+        case platform::DesktopKey::Music:
+            if (AudioManager* audio = AudioManager::Instance()) {
+                GameGlobalStatic::musicOn = !GameGlobalStatic::musicOn;
+                if (GameGlobalStatic::musicOn) {
+                    audio->PlayBGMusic(std::string(Constants::BG_MUSIC));
+                } else {
+                    audio->PauseBGMusic();
+                }
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+int RunWindow(const CommandLine& commandLine, const fs::path& resources) {
+    platform::ApplicationOptions options;
+    options.headless = false;
+    options.maxSeconds = commandLine.maxSeconds;
+    options.dataDir = commandLine.dataDir;
+    options.resourcesDir = resources;
+    options.screenshotPath = commandLine.screenshotFile;
+    options.screenshotAt = commandLine.screenshotAt < 0 ? 0.0 : commandLine.screenshotAt;
+    options.headlessCommand = "./run.sh --headless --level 1";
+
+    std::unique_ptr<GameWorld> world;
+    std::unique_ptr<platform::ReplayRecorder> recorder;
+    platform::Application* running = nullptr;
+    platform::Application::Callbacks callbacks;
+    callbacks.start = [&](platform::Application& app) {
+        running = &app;
+        GameWorld::Setup setup;
+        setup.scene = &app.GetScene();
+        setup.audio = &app.Audio();
+        setup.haptics = &app.GetHaptics();
+        setup.resources = std::make_shared<platform::Resources>(resources);
+        setup.dataDir = app.DataDir();
+        setup.testLevel = commandLine.level;
+        setup.adsMode = commandLine.ads;
+        world = std::make_unique<GameWorld>(setup);
+        std::string error;
+        if (!world->Build(error)) {
+            platform::Log::Error(error);
+            return false;
+        }
+        if (!commandLine.recordFile.empty()) {
+            recorder = std::make_unique<platform::ReplayRecorder>(app.Pointer(), [&app] {
+                GameManager* manager = GameManager::Instance();
+                return app.RealSeconds() - (manager ? manager->startLevelTimeAt : 0.0);
+            });
+            if (!recorder->Open(commandLine.recordFile)) {
+                recorder.reset();
+            }
+        }
+        return true;
+    };
+    callbacks.key = [&](platform::DesktopKey key) {
+        if (running != nullptr) {
+            OnKey(key, *running);
+        }
+    };
+    callbacks.stop = [&](platform::Application&) {
+        recorder.reset();
+        if (world) {
+            world->Shutdown(false);
+        }
+    };
+    platform::Application app(options, callbacks);
+    return app.Run();
+}
+
+}  // namespace inkloop

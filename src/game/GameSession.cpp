@@ -1,0 +1,106 @@
+#include "game/GameSession.h"
+
+#include "game/GameContext.h"
+#include "game/GameManager.h"
+#include "game/GameWorld.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/content/Resources.h"
+#include "platform/core/FrameLoop.h"
+#include "platform/core/Scene.h"
+#include "platform/input/PointerSource.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Screen.h"
+#include "platform/services/RecordingHaptics.h"
+#include "platform/storage/Prefs.h"
+
+namespace inkloop {
+
+struct GameSession::Engine {
+    platform::Scene scene;
+    platform::FrameLoop loop{scene};
+    platform::PointerSource pointer;
+    platform::AudioSystem audio{platform::AudioBackendKind::Silent};
+    platform::RecordingHaptics haptics;
+    std::unique_ptr<platform::RenderSystem> render;
+    std::unique_ptr<GameWorld> world;
+    double realNow = 0.0;
+};
+
+GameSession::GameSession(GameSessionOptions value) : options(std::move(value)), engine(std::make_unique<Engine>()) {}
+
+GameSession::~GameSession() {
+    if (engine->world) {
+        engine->world->Shutdown();
+    }
+}
+
+bool GameSession::Start(std::string& error) {
+    Engine& e = *engine;
+    platform::Screen::SetSize(options.screenWidth, options.screenHeight);
+    e.scene.MakeActive();
+    e.pointer.SetClock([this] { return RealSeconds(); });
+    e.scene.AddSystem(e.pointer);
+    e.scene.AddSystem(e.audio);
+    auto resources = std::make_shared<platform::Resources>(options.resourcesDir);
+    if (options.render) {
+        e.render = std::make_unique<platform::RenderSystem>(e.scene, resources.get());
+        if (!e.render->Open(platform::RenderSettings{})) {
+            error = "the offscreen renderer cannot be opened";
+            return false;
+        }
+        e.scene.AddSystem(*e.render);
+    }
+    GameWorld::Setup setup;
+    setup.scene = &e.scene;
+    setup.audio = &e.audio;
+    setup.haptics = &e.haptics;
+    setup.resources = resources;
+    setup.dataDir = options.dataDir;
+    setup.testLevel = options.testLevel;
+    setup.adsMode = options.adsMode;
+    e.world = std::make_unique<GameWorld>(setup);
+    return e.world->Build(error);
+}
+
+void GameSession::RunFrame() {
+    ++frame;
+    engine->realNow = static_cast<double>(frame) * FRAME_SECONDS;
+    engine->loop.RunFrame(static_cast<float>(FRAME_SECONDS), engine->realNow);
+}
+
+void GameSession::RunFrame(float unscaledDelta, double realNow) {
+    ++frame;
+    engine->realNow = realNow;
+    engine->loop.RunFrame(unscaledDelta, realNow);
+}
+
+void GameSession::RunSeconds(double seconds) {
+    const long frames = static_cast<long>(seconds / FRAME_SECONDS + 0.5);
+    for (long i = 0; i < frames; ++i) {
+        RunFrame();
+    }
+}
+
+platform::Scene& GameSession::Scene() { return engine->scene; }
+
+platform::Prefs& GameSession::Prefs() { return engine->world->Prefs(); }
+
+platform::PointerSource& GameSession::Pointer() { return engine->pointer; }
+
+GameManager* GameSession::Manager() { return GameManager::Instance(); }
+
+double GameSession::RealSeconds() const { return engine->realNow; }
+
+bool GameSession::SaveScreenshot(const std::filesystem::path& file) {
+    return engine->render && engine->render->SaveScreenshot(file.string());
+}
+
+void GameSession::Pause(bool paused) { engine->scene.BroadcastApplicationPause(paused); }
+
+void GameSession::Quit() {
+    if (engine->world) {
+        engine->world->Shutdown();
+    }
+}
+
+}  // namespace inkloop

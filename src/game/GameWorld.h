@@ -1,0 +1,70 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace inkloop::platform {
+class AudioSystem;
+class Haptics;
+class LocalAdService;
+class LocalAnalytics;
+class PhysicsWorld;
+class Prefs;
+class Resources;
+class Scene;
+class TemplateLibrary;
+class Tweens;
+}  // namespace inkloop::platform
+
+namespace inkloop {
+
+// The game inside a scene: its systems (physics, tweens, adverts), its
+// services (prefs, analytics), the bound game context and the objects of
+// Scenes/Game.xml. The pointer, audio and rendering belong to whoever runs
+// the frames (a headless session or the window application).
+class GameWorld final {
+public:
+    struct Setup {
+        platform::Scene* scene = nullptr;
+        platform::AudioSystem* audio = nullptr;  // may be null: no sound at all
+        platform::Haptics* haptics = nullptr;
+        std::shared_ptr<platform::Resources> resources;
+        std::filesystem::path dataDir;
+        int testLevel = 0;
+        std::string adsMode = "ready";
+    };
+
+    explicit GameWorld(Setup setup);
+    ~GameWorld();
+    GameWorld(const GameWorld&) = delete;
+    GameWorld& operator=(const GameWorld&) = delete;
+
+    // Loads the settings, registers every component type, opens the saved
+    // progress and builds the scene. False with a reason when it cannot start.
+    [[nodiscard]] bool Build(std::string& error);
+    // Ends the run: the quit notification (unless the caller already sent it),
+    // then every object goes.
+    void Shutdown(bool notifyQuit = true);
+
+    [[nodiscard]] platform::Prefs& Prefs() { return *prefs; }
+    [[nodiscard]] platform::LocalAdService& Ads() { return *ads; }
+    [[nodiscard]] platform::PhysicsWorld& Physics() { return *physics; }
+
+    // Registers the platform's and the game's component types for templates.
+    static void RegisterComponents();
+    // Defines the layers of Settings/Physics.xml (needed before any template is read).
+    static bool LoadLayers(const platform::Resources& resources);
+
+private:
+    Setup setup;
+    std::unique_ptr<platform::Prefs> prefs;
+    std::unique_ptr<platform::TemplateLibrary> templates;
+    std::unique_ptr<platform::PhysicsWorld> physics;
+    std::unique_ptr<platform::Tweens> tweens;
+    std::unique_ptr<platform::LocalAdService> ads;
+    std::unique_ptr<platform::LocalAnalytics> analytics;
+    bool shutDown = false;
+};
+
+}  // namespace inkloop
