@@ -103,6 +103,7 @@ struct RenderSystem::Impl {
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(renderer, &info);
         painter = std::make_unique<Painter>(renderer, resources, (info.flags & SDL_RENDERER_SOFTWARE) != 0);
+        SyncSize();  // the screen is known from the moment the window opens
         float dpi = 0.0f;
         if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &dpi, nullptr, nullptr) == 0 && dpi > 0.0f) {
             Screen::SetDpi(dpi);
