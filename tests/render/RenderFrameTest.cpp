@@ -65,7 +65,7 @@ TEST_F(RenderFrame, ASpriteAndALineLandWhereTheWorldPutsThemWithSoftEdges) {
     EXPECT_TRUE(Near(png->At(cx, cy - 100), 255, 255, 255));
     EXPECT_TRUE(Near(png->At(10, 10), 255, 255, 255));  // the camera's background
     // Between full red and white at the rim, not a hard step.
-    EXPECT_GE(PartialPixels(*png, cy, cx + 93, cx + 99, &Pixel::g), 1);
+    EXPECT_GE(PartialPixels(*png, cy + 48, cx + 78, cx + 90, &Pixel::g), 1);  // the rim at 30 degrees
     EXPECT_GE(PartialPixels(*png, cy + 68, cx + 60, cx + 75, &Pixel::g), 1);  // the rim at 45 degrees
 
     const auto [lx, ly] = PixelOf({0, -5, 0});
@@ -118,6 +118,61 @@ TEST_F(RenderFrame, PicturesAreRasterisedAtTheSizeTheyAreDrawnAndTinted) {
     EXPECT_TRUE(Near(png->At(cx + 147, cy), 255, 255, 255));
     EXPECT_TRUE(Near(png->At(cx, cy - 147), 255, 255, 255));
     EXPECT_GE(PartialPixels(*png, cy + 102, cx + 95, cx + 110, &Pixel::r), 1);  // the rim at 45 degrees
+}
+
+TEST_F(RenderFrame, StretchedSvgsAndPngsCoverTheirWholeDrawnSize) {
+    // A square picture drawn four times wider than high fills all of it.
+    WriteContent("Sprites/Square.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">
+  <rect width="10" height="10" fill="#ffffff"/></svg>)");
+    auto bar = scene.CreateObject("Bar")->AddComponent<SpriteRenderer>();
+    bar->SetSprite("Sprites/Square");
+    bar->SetSize({4, 1});  // 384 x 96 px
+    bar->SetColor({1, 0, 0, 1});
+    bar->GetTransform().SetPosition({0, 4, 0});
+    // A 2 x 2 PNG, blue, drawn 96 px square: resampled, still blue.
+    SDL_Surface* blue = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(blue, nullptr, SDL_MapRGBA(blue->format, 0, 0, 255, 255));
+    std::filesystem::create_directories(folder / "content" / "Sprites");
+    ASSERT_EQ(IMG_SavePNG(blue, (folder / "content" / "Sprites" / "Blue.png").string().c_str()), 0);
+    SDL_FreeSurface(blue);
+    auto tile = scene.CreateObject("Tile")->AddComponent<SpriteRenderer>();
+    tile->SetSprite("Sprites/Blue");
+    tile->GetTransform().SetPosition({0, -4, 0});
+    auto png = Shoot();
+    const auto [bx, by] = PixelOf({0, 4, 0});
+    EXPECT_TRUE(Near(png->At(bx - 188, by), 255, 0, 0));
+    EXPECT_TRUE(Near(png->At(bx + 188, by - 44), 255, 0, 0));
+    EXPECT_TRUE(Near(png->At(bx - 196, by), 255, 255, 255));
+    EXPECT_TRUE(Near(png->At(bx, by - 52), 255, 255, 255));
+    const auto [tx, ty] = PixelOf({0, -4, 0});
+    EXPECT_TRUE(Near(png->At(tx, ty), 0, 0, 255));
+    EXPECT_TRUE(Near(png->At(tx + 45, ty + 45), 0, 0, 255));
+    EXPECT_TRUE(Near(png->At(tx + 52, ty), 255, 255, 255));
+}
+
+TEST_F(RenderFrame, CirclesStretchIntoEllipsesUprightOrTurned) {
+    auto make = [&](Vec3 at, float turn) {
+        auto object = scene.CreateObject("Egg");
+        object->GetTransform().SetPosition(at);
+        object->GetTransform().SetLocalEulerAngles({0, 0, turn});
+        object->GetTransform().SetLocalScale({2, 1, 1});
+        auto sprite = object->AddComponent<SpriteRenderer>();
+        sprite->SetShape(SpriteShape::Circle);
+        sprite->SetColor({0, 0, 0, 1});
+    };
+    make({0, 4, 0}, 0);    // 192 x 96 px, upright
+    make({0, -4, 0}, 45);  // the same, its long axis up and to the right
+    auto png = Shoot();
+    auto at = [&](Vec3 w) {
+        const auto [x, y] = PixelOf(w);
+        return png->At(x, y);
+    };
+    EXPECT_TRUE(Near(at({0.9f, 4, 0}), 0, 0, 0));
+    EXPECT_TRUE(Near(at({0, 4.4f, 0}), 0, 0, 0));
+    EXPECT_TRUE(Near(at({0, 4.6f, 0}), 255, 255, 255));
+    EXPECT_TRUE(Near(at({0.63f, -3.37f, 0}), 0, 0, 0));    // 0.9 along the long axis
+    EXPECT_TRUE(Near(at({-0.42f, -3.58f, 0}), 255, 255, 255));  // 0.6 along the short one
+    EXPECT_TRUE(Near(at({0.9f, -4, 0}), 255, 255, 255));
 }
 
 TEST_F(RenderFrame, AMissingPictureIsLoggedOnceAndItsShapeDrawnInstead) {

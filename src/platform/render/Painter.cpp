@@ -13,6 +13,7 @@
 #include "platform/content/Resources.h"
 #include "platform/core/Log.h"
 #include "platform/render/MeshBuilder.h"
+#include "platform/render/ShapeOutline.h"
 #include "platform/render/TextRasterizer.h"
 #include "platform/render/Triangulator.h"
 
@@ -83,6 +84,8 @@ struct Painter::Impl {
     TextRasterizer text;
     std::map<std::tuple<std::string, int, int>, CachedTexture> pictures;
     std::map<std::tuple<std::string, int, int, std::string>, CachedTexture> texts;
+    // Anti-aliased white ellipses by radii in quarter pixels, for the software renderer.
+    std::map<std::pair<int, int>, CachedTexture> stamps;
     // Decoded PNGs at their own size, resampled for each drawn size.
     std::map<std::string, SDL_Surface*, std::less<>> originals;
     std::map<std::string, bool, std::less<>> missing;
@@ -99,6 +102,9 @@ struct Painter::Impl {
             Destroy(entry);
         }
         for (auto& [key, entry] : texts) {
+            Destroy(entry);
+        }
+        for (auto& [key, entry] : stamps) {
             Destroy(entry);
         }
         for (auto& [key, surface] : originals) {
@@ -178,6 +184,42 @@ struct Painter::Impl {
         return converted;
     }
 
+    static SDL_Surface* LoadSvg(const std::filesystem::path& path, int width, int height) {
+        SDL_RWops* file = SDL_RWFromFile(path.string().c_str(), "rb");
+        if (file == nullptr) {
+            return nullptr;
+        }
+        SDL_Surface* surface = IMG_LoadSizedSVG_RW(file, width, height);
+        SDL_RWclose(file);
+        return surface;
+    }
+
+    // SDL_image keeps an SVG's aspect, fitting it inside the size asked for. A
+    // sprite drawn stretched is rasterised large enough to cover the size and
+    // then resampled smoothly to it.
+    static SDL_Surface* RasteriseSvg(const std::filesystem::path& path, int width, int height) {
+        SDL_Surface* fitted = LoadSvg(path, width, height);
+        if (fitted == nullptr || (fitted->w == width && fitted->h == height)) {
+            return fitted;
+        }
+        const float cover = std::max(static_cast<float>(width) / static_cast<float>(std::max(fitted->w, 1)),
+                                     static_cast<float>(height) / static_cast<float>(std::max(fitted->h, 1)));
+        const int coverW = std::clamp(static_cast<int>(std::ceil(static_cast<float>(fitted->w) * cover)), 1, MAX_PICTURE_SIDE);
+        const int coverH = std::clamp(static_cast<int>(std::ceil(static_cast<float>(fitted->h) * cover)), 1, MAX_PICTURE_SIDE);
+        SDL_FreeSurface(fitted);
+        SDL_Surface* large = LoadSvg(path, coverW, coverH);
+        if (large == nullptr) {
+            return nullptr;
+        }
+        SDL_Surface* exact = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, large->format->format);
+        if (exact != nullptr && SDL_SoftStretchLinear(large, nullptr, exact, nullptr) != 0) {
+            SDL_FreeSurface(exact);
+            exact = nullptr;
+        }
+        SDL_FreeSurface(large);
+        return exact;
+    }
+
     // A picture rasterised at width x height pixels, or null.
     SDL_Surface* Rasterise(const std::string& name, int width, int height) {
         const Resources* content = Content();
@@ -187,11 +229,7 @@ struct Painter::Impl {
             return nullptr;
         }
         if (path->extension() == ".svg") {
-            SDL_RWops* file = SDL_RWFromFile(path->string().c_str(), "rb");
-            SDL_Surface* surface = file != nullptr ? IMG_LoadSizedSVG_RW(file, width, height) : nullptr;
-            if (file != nullptr) {
-                SDL_RWclose(file);
-            }
+            SDL_Surface* surface = RasteriseSvg(*path, width, height);
             if (surface == nullptr) {
                 LogMissingOnce(name, std::string("could not be read: ") + IMG_GetError());
             }
@@ -230,6 +268,44 @@ struct Painter::Impl {
                 }
             }
             it = pictures.emplace(std::move(key), entry).first;
+        }
+        it->second.lastUsed = frame;
+        return it->second.texture != nullptr ? &it->second : nullptr;
+    }
+
+    // The software renderer spends its time per triangle (each blended one
+    // gets a scratch surface), and a feathered disc is some forty of them. The
+    // game draws a thousand dots, so there they are stamped from a raster
+    // instead: two triangles each, all dots of one size in one call.
+    CachedTexture* Stamp(Vec2 radii) {
+        const auto key = std::make_pair(static_cast<int>(std::lround(radii.x * 4.0f)),
+                                        static_cast<int>(std::lround(radii.y * 4.0f)));
+        auto it = stamps.find(key);
+        if (it == stamps.end()) {
+            const float rx = static_cast<float>(key.first) / 4.0f;
+            const float ry = static_cast<float>(key.second) / 4.0f;
+            CachedTexture entry;
+            entry.width = static_cast<int>(std::ceil(2.0f * rx)) + 2;
+            entry.height = static_cast<int>(std::ceil(2.0f * ry)) + 2;
+            std::vector<Uint32> pixels(static_cast<std::size_t>(entry.width) * static_cast<std::size_t>(entry.height));
+            const float mean = 0.5f * (rx + ry);
+            for (int y = 0; y < entry.height; ++y) {
+                for (int x = 0; x < entry.width; ++x) {
+                    const float dx = (static_cast<float>(x) + 0.5f - 0.5f * static_cast<float>(entry.width)) / rx;
+                    const float dy = (static_cast<float>(y) + 0.5f - 0.5f * static_cast<float>(entry.height)) / ry;
+                    // Distance to the rim in pixels, nearly: a one-pixel ramp across it.
+                    const float inside = (1.0f - std::sqrt(dx * dx + dy * dy)) * mean + 0.5f;
+                    const Uint32 alpha = Channel(inside);
+                    pixels[static_cast<std::size_t>(y * entry.width + x)] = (alpha << 24) | 0x00FFFFFFu;
+                }
+            }
+            entry.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                              entry.width, entry.height);
+            if (entry.texture != nullptr) {
+                SDL_UpdateTexture(entry.texture, nullptr, pixels.data(), entry.width * 4);
+                SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+            }
+            it = stamps.emplace(key, entry).first;
         }
         it->second.lastUsed = frame;
         return it->second.texture != nullptr ? &it->second : nullptr;
@@ -287,6 +363,7 @@ void Painter::BeginFrame() {
     ++impl->frame;
     impl->Evict(impl->pictures);
     impl->Evict(impl->texts);
+    impl->Evict(impl->stamps);
 }
 
 void Painter::Flush() { impl->FlushBatch(); }
@@ -313,6 +390,29 @@ void Painter::FillPolygon(std::span<const Vec2> outline, Color color) {
 void Painter::FillTriangulated(std::span<const Vec2> outline, std::span<const int> triangles, Color color) {
     impl->Use(nullptr);
     impl->batch.AddPolygon(outline, triangles, color);
+}
+
+void Painter::FillEllipse(Vec2 centre, Vec2 radii, Color color) {
+    radii = {std::fabs(radii.x), std::fabs(radii.y)};
+    if (color.a <= 0.0f || radii.x < 0.25f || radii.y < 0.25f) {
+        return;
+    }
+    const bool stamped = impl->exactSizes && radii.x <= 256.0f && radii.y <= 256.0f;
+    if (CachedTexture* stamp = stamped ? impl->Stamp(radii) : nullptr) {
+        const float left = std::round(centre.x - 0.5f * static_cast<float>(stamp->width));
+        const float top = std::round(centre.y - 0.5f * static_cast<float>(stamp->height));
+        const float right = left + static_cast<float>(stamp->width);
+        const float bottom = top + static_cast<float>(stamp->height);
+        impl->Use(stamp->texture);
+        impl->batch.AddTexturedQuad({Vec2{left, top}, Vec2{right, top}, Vec2{right, bottom}, Vec2{left, bottom}},
+                                    {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}}, color);
+        return;
+    }
+    std::vector<Vec2> outline = ShapeOutline::Ellipse(radii, ShapeOutline::SegmentsFor(std::max(radii.x, radii.y)));
+    for (Vec2& p : outline) {
+        p += centre;
+    }
+    FillTriangulated(outline, {}, color);
 }
 
 void Painter::StrokePolyline(std::span<const Vec2> points, std::span<const float> widths,
@@ -362,7 +462,7 @@ void Painter::DrawText(std::string_view utf8, std::string_view font, int pixelSi
 TextRasterizer& Painter::Text() { return impl->text; }
 
 int Painter::CachedTextures() const {
-    return static_cast<int>(impl->pictures.size() + impl->texts.size());
+    return static_cast<int>(impl->pictures.size() + impl->texts.size() + impl->stamps.size());
 }
 
 }  // namespace inkloop::platform

@@ -46,6 +46,8 @@ public:
     void FillPolygon(std::span<const Vec2> outline, Color color);
     // A polygon whose triangles are known (three outline indices each).
     void FillTriangulated(std::span<const Vec2> outline, std::span<const int> triangles, Color color);
+    // An axis-aligned ellipse (a circle when the radii are equal), radii in pixels.
+    void FillEllipse(Vec2 centre, Vec2 radii, Color color);
     void StrokePolyline(std::span<const Vec2> points, std::span<const float> widths, std::span<const Color> colors,
                         bool roundCaps);
     // Corners top-left, top-right, bottom-right, bottom-left. False when the

@@ -48,9 +48,20 @@ void SpriteRenderer::RenderShape(Painter& painter, const Camera& camera, const A
     std::vector<Vec2> outline;
     switch (shape) {
         case SpriteShape::Box: outline = ShapeOutline::Box(h); break;
-        case SpriteShape::Circle:
+        case SpriteShape::Circle: {
+            // Upright ellipses and circles at any turn go to the painter whole.
+            const Vec2 across = LocalToScreen(camera, localToWorld, {h.x, 0}) - origin;
+            const Vec2 up = LocalToScreen(camera, localToWorld, {0, h.y}) - origin;
+            const float a = across.Magnitude();
+            const float b = up.Magnitude();
+            const bool upright = std::fabs(across.y) <= 1e-3f * a && std::fabs(up.x) <= 1e-3f * b;
+            if (upright || std::fabs(a - b) <= 1e-3f * std::max(a, b)) {
+                painter.FillEllipse(origin, upright ? Vec2{a, b} : Vec2{a, a}, color);
+                return;
+            }
             outline = ShapeOutline::Ellipse(h, ShapeOutline::SegmentsFor(std::max(h.x, h.y) * pixels));
             break;
+        }
         case SpriteShape::RoundedBox: {
             const int perCorner = std::max(ShapeOutline::SegmentsFor(cornerRadius * pixels) / 4, 2);
             outline = ShapeOutline::RoundedBox({std::fabs(h.x), std::fabs(h.y)}, cornerRadius, perCorner);

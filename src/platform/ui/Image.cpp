@@ -27,9 +27,7 @@ void Image::Draw(Painter& painter, const UiNode& node) const {
     std::vector<Vec2> outline;
     switch (shape) {
         case SpriteShape::Box: outline = ShapeOutline::Box(half); break;
-        case SpriteShape::Circle:
-            outline = ShapeOutline::Ellipse(half, ShapeOutline::SegmentsFor(std::max(half.x, half.y)));
-            break;
+        case SpriteShape::Circle: painter.FillEllipse(box.Center(), half, tint); return;
         case SpriteShape::RoundedBox: {
             const float radius = cornerRadius * node.PixelScale();
             outline = ShapeOutline::RoundedBox(half, radius, std::max(ShapeOutline::SegmentsFor(radius) / 4, 2));

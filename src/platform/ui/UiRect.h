@@ -13,7 +13,9 @@ namespace inkloop::platform {
 // is sizeDelta, and where they spread, the spread plus sizeDelta. The pivot
 // (fractions of the rectangle itself) sits anchoredPosition away from the
 // anchors' point and is the centre of scaling. An object under a canvas
-// without a UiRect fills its parent.
+// without a UiRect fills its parent. Of the object's Transform only the local
+// scale counts (x and y, about the pivot); move interface objects through
+// anchoredPosition.
 class UiRect final : public Component {
 public:
     Vec2 anchorMin{0.5f, 0.5f};
