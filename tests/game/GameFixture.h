@@ -1,0 +1,102 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "game/GameGlobalStatic.h"
+#include "game/GameManager.h"
+#include "game/GameSession.h"
+
+// A game on the virtual clock over a scratch copy of the shipped content, in
+// which a test may add, change or remove files before the session starts.
+class GameFixture : public ::testing::Test {
+protected:
+    std::filesystem::path root;
+    std::filesystem::path resources;
+    std::filesystem::path data;
+    std::unique_ptr<inkloop::GameSession> session;
+
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        root = fs::temp_directory_path() /
+               ("inkloop-game-" + std::string(test->test_suite_name()) + "-" + test->name() + "-" +
+                std::to_string(::getpid()));
+        fs::remove_all(root);
+        resources = root / "resources";
+        data = root / "data";
+        fs::create_directories(data);
+        fs::copy(fs::path(INKLOOP_SOURCE_DIR) / "resources", resources, fs::copy_options::recursive);
+    }
+
+    void TearDown() override {
+        session.reset();
+        std::filesystem::remove_all(root);
+    }
+
+    // Level files 1..count, each a copy of the shipped level 1 with its configuration.
+    void UseLevelCount(int count) {
+        namespace fs = std::filesystem;
+        const std::string level = Read("Levels/1.xml");
+        const std::string config = Read("LevelConfigs/1.xml");
+        fs::remove_all(resources / "Levels");
+        fs::remove_all(resources / "LevelConfigs");
+        fs::create_directories(resources / "Levels");
+        fs::create_directories(resources / "LevelConfigs");
+        for (int n = 1; n <= count; ++n) {
+            Write("Levels/" + std::to_string(n) + ".xml", level);
+            Write("LevelConfigs/" + std::to_string(n) + ".xml", config);
+        }
+    }
+
+    std::string Read(const std::string& name) const {
+        std::ifstream in(resources / name);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    void Write(const std::string& name, const std::string& text) const {
+        std::filesystem::create_directories((resources / name).parent_path());
+        std::ofstream(resources / name) << text;
+    }
+
+    void Start(int testLevel = 0, const std::string& ads = "ready") {
+        inkloop::GameSessionOptions options;
+        options.resourcesDir = resources;
+        options.dataDir = data;
+        options.testLevel = testLevel;
+        options.adsMode = ads;
+        session = std::make_unique<inkloop::GameSession>(options);
+        std::string error;
+        ASSERT_TRUE(session->Start(error)) << error;
+    }
+
+    inkloop::GameManager& Manager() { return *session->Manager(); }
+
+    // The analytics lines written so far.
+    std::vector<std::string> AnalyticsLines() const {
+        std::ifstream in(data / "analytics.jsonl");
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) {
+            lines.push_back(line);
+        }
+        return lines;
+    }
+
+    int CountAnalytics(const std::string& fragment) const {
+        int count = 0;
+        for (const auto& line : AnalyticsLines()) {
+            count += line.find(fragment) != std::string::npos ? 1 : 0;
+        }
+        return count;
+    }
+};
