@@ -1,7 +1,6 @@
 #include "platform/render/Painter.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +12,7 @@
 #include "platform/content/Resources.h"
 #include "platform/core/Log.h"
 #include "platform/render/MeshBuilder.h"
+#include "platform/render/PictureLoader.h"
 #include "platform/render/ShapeOutline.h"
 #include "platform/render/TextRasterizer.h"
 #include "platform/render/Triangulator.h"
@@ -22,7 +22,6 @@ namespace inkloop::platform {
 namespace {
 // Frames a cached picture or text block may go unused before it is dropped.
 constexpr long CACHE_FRAMES = 180;
-constexpr int MAX_PICTURE_SIDE = 4096;
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -75,7 +74,6 @@ bool IsConvex(std::span<const Vec2> outline) {
 
 struct Painter::Impl {
     SDL_Renderer* renderer = nullptr;
-    const Resources* resources = nullptr;
     bool exactSizes = true;
     long frame = 0;
     MeshBuilder batch;
@@ -86,16 +84,14 @@ struct Painter::Impl {
     std::map<std::tuple<std::string, int, int, std::string>, CachedTexture> texts;
     // Anti-aliased white ellipses by radii in quarter pixels, for the software renderer.
     std::map<std::pair<int, int>, CachedTexture> stamps;
-    // Decoded PNGs at their own size, resampled for each drawn size.
-    std::map<std::string, SDL_Surface*, std::less<>> originals;
-    std::map<std::string, bool, std::less<>> missing;
+    PictureLoader loader;
 
     Impl(SDL_Renderer* target, const Resources* content, bool exact)
         : renderer(target),
-          resources(content),
           exactSizes(exact),
           batch(exact ? MeshBuilder::SNAPPED_FRINGE : MeshBuilder::DEFAULT_FRINGE),
-          text(content) {}
+          text(content),
+          loader(content) {}
 
     ~Impl() {
         for (auto& [key, entry] : pictures) {
@@ -107,12 +103,7 @@ struct Painter::Impl {
         for (auto& [key, entry] : stamps) {
             Destroy(entry);
         }
-        for (auto& [key, surface] : originals) {
-            SDL_FreeSurface(surface);
-        }
     }
-
-    const Resources* Content() const { return resources != nullptr ? resources : Resources::Shared(); }
 
     void Use(SDL_Texture* texture) {
         if (texture != batchTexture) {
@@ -163,104 +154,19 @@ struct Painter::Impl {
         return texture;
     }
 
-    void LogMissingOnce(std::string_view name, const std::string& why) {
-        if (!missing.contains(name)) {
-            missing.emplace(std::string(name), true);
-            Log::Error("render: picture " + std::string(name) + " " + why);
-        }
-    }
-
-    SDL_Surface* Original(const std::string& name, const std::filesystem::path& path) {
-        if (auto it = originals.find(name); it != originals.end()) {
-            return it->second;
-        }
-        SDL_Surface* loaded = IMG_Load(path.string().c_str());
-        SDL_Surface* converted = nullptr;
-        if (loaded != nullptr) {
-            converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-            SDL_FreeSurface(loaded);
-        }
-        originals.emplace(name, converted);
-        return converted;
-    }
-
-    static SDL_Surface* LoadSvg(const std::filesystem::path& path, int width, int height) {
-        SDL_RWops* file = SDL_RWFromFile(path.string().c_str(), "rb");
-        if (file == nullptr) {
-            return nullptr;
-        }
-        SDL_Surface* surface = IMG_LoadSizedSVG_RW(file, width, height);
-        SDL_RWclose(file);
-        return surface;
-    }
-
-    // SDL_image keeps an SVG's aspect, fitting it inside the size asked for. A
-    // sprite drawn stretched is rasterised large enough to cover the size and
-    // then resampled smoothly to it.
-    static SDL_Surface* RasteriseSvg(const std::filesystem::path& path, int width, int height) {
-        SDL_Surface* fitted = LoadSvg(path, width, height);
-        if (fitted == nullptr || (fitted->w == width && fitted->h == height)) {
-            return fitted;
-        }
-        const float cover = std::max(static_cast<float>(width) / static_cast<float>(std::max(fitted->w, 1)),
-                                     static_cast<float>(height) / static_cast<float>(std::max(fitted->h, 1)));
-        const int coverW = std::clamp(static_cast<int>(std::ceil(static_cast<float>(fitted->w) * cover)), 1, MAX_PICTURE_SIDE);
-        const int coverH = std::clamp(static_cast<int>(std::ceil(static_cast<float>(fitted->h) * cover)), 1, MAX_PICTURE_SIDE);
-        SDL_FreeSurface(fitted);
-        SDL_Surface* large = LoadSvg(path, coverW, coverH);
-        if (large == nullptr) {
-            return nullptr;
-        }
-        SDL_Surface* exact = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, large->format->format);
-        if (exact != nullptr && SDL_SoftStretchLinear(large, nullptr, exact, nullptr) != 0) {
-            SDL_FreeSurface(exact);
-            exact = nullptr;
-        }
-        SDL_FreeSurface(large);
-        return exact;
-    }
-
-    // A picture rasterised at width x height pixels, or null.
-    SDL_Surface* Rasterise(const std::string& name, int width, int height) {
-        const Resources* content = Content();
-        auto path = content != nullptr ? content->Find(name, {".svg", ".png"}) : std::nullopt;
-        if (!path) {
-            LogMissingOnce(name, "is not in the content folder");
-            return nullptr;
-        }
-        if (path->extension() == ".svg") {
-            SDL_Surface* surface = RasteriseSvg(*path, width, height);
-            if (surface == nullptr) {
-                LogMissingOnce(name, std::string("could not be read: ") + IMG_GetError());
-            }
-            return surface;
-        }
-        SDL_Surface* original = Original(name, *path);
-        if (original == nullptr) {
-            LogMissingOnce(name, std::string("could not be read: ") + IMG_GetError());
-            return nullptr;
-        }
-        SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (scaled != nullptr && SDL_SoftStretchLinear(original, nullptr, scaled, nullptr) != 0) {
-            SDL_FreeSurface(scaled);
-            scaled = nullptr;
-        }
-        return scaled;
-    }
-
     CachedTexture* Picture(std::string_view name, int width, int height) {
         if (!exactSizes) {
             width = Bucket(width);
             height = Bucket(height);
         }
-        width = std::clamp(width, 1, MAX_PICTURE_SIDE);
-        height = std::clamp(height, 1, MAX_PICTURE_SIDE);
+        width = std::clamp(width, 1, PictureLoader::MAX_SIDE);
+        height = std::clamp(height, 1, PictureLoader::MAX_SIDE);
         auto key = std::make_tuple(std::string(name), width, height);
         auto it = pictures.find(key);
         if (it == pictures.end()) {
             CachedTexture entry;
-            if (!missing.contains(name)) {
-                if (SDL_Surface* surface = Rasterise(std::get<0>(key), width, height)) {
+            if (!loader.IsMissing(name)) {
+                if (SDL_Surface* surface = loader.Rasterise(std::get<0>(key), width, height)) {
                     entry.texture = MakeTexture(surface);
                     entry.width = surface->w;
                     entry.height = surface->h;
