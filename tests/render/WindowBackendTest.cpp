@@ -35,6 +35,7 @@ TEST(WindowBackend, OpensAWindowWhoseDrawableSizeIsTheScreenAndReadsItsFrameBack
     EXPECT_NE(render.WindowId(), 0u);
     EXPECT_EQ(Screen::Width(), 360);
     EXPECT_EQ(Screen::Height(), 640);
+    EXPECT_EQ(render.PixelDensity(), 1.0f);
 
     auto camera = scene.CreateObject("Camera")->AddComponent<Camera>();
     camera->SetOrthographicSize(10.0f);

@@ -282,6 +282,19 @@ void RenderSystem::SetFullscreen(bool fullscreen) {
 
 bool RenderSystem::IsFullscreen() const { return impl->fullscreen; }
 
+float RenderSystem::PixelDensity() const {
+    if (impl->window == nullptr || impl->renderer == nullptr) {
+        return 1.0f;
+    }
+    int windowWidth = 0;
+    int windowHeight = 0;
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+    SDL_GetWindowSize(impl->window, &windowWidth, &windowHeight);
+    SDL_GetRendererOutputSize(impl->renderer, &pixelWidth, &pixelHeight);
+    return windowWidth > 0 && pixelWidth > 0 ? static_cast<float>(pixelWidth) / static_cast<float>(windowWidth) : 1.0f;
+}
+
 std::uint32_t RenderSystem::WindowId() const { return impl->window != nullptr ? SDL_GetWindowID(impl->window) : 0; }
 
 long RenderSystem::FramesRendered() const { return impl->frames; }

@@ -63,6 +63,9 @@ public:
 
     void SetFullscreen(bool fullscreen);
     [[nodiscard]] bool IsFullscreen() const;
+    // Screen pixels per window unit (above 1 on high-density displays, where
+    // SDL's pointer events come in window units); 1 offscreen.
+    [[nodiscard]] float PixelDensity() const;
     // The window's SDL id, for matching input events; 0 offscreen.
     [[nodiscard]] std::uint32_t WindowId() const;
     [[nodiscard]] long FramesRendered() const;
