@@ -2,7 +2,10 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "platform/physics/PhysicsSettings.h"
 
 namespace inkloop::platform {
 class AudioSystem;
@@ -10,6 +13,7 @@ class Haptics;
 class LocalAdService;
 class LocalAnalytics;
 class PhysicsWorld;
+class PhysicsSettings;
 class Prefs;
 class Resources;
 class Scene;
@@ -53,8 +57,10 @@ public:
 
     // Registers the platform's and the game's component types for templates.
     static void RegisterComponents();
-    // Defines the layers of Settings/Physics.xml (needed before any template is read).
-    static bool LoadLayers(const platform::Resources& resources);
+    // Reads Settings/Physics.xml and defines its layers (needed before any
+    // template is read); nothing, with "file:line: reason", on a defect.
+    static std::optional<platform::PhysicsSettings> LoadLayers(const platform::Resources& resources,
+                                                               std::string& error);
 
 private:
     Setup setup;
