@@ -1,0 +1,198 @@
+// Ray casts, overlaps and box casts against layer masks, triggers included.
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsInternal.h"
+
+namespace inkloop::platform {
+
+namespace {
+
+// Far beyond any level; keeps Box2D's tree walk finite for an endless ray.
+constexpr float MAX_QUERY_DISTANCE = 1e5f;
+constexpr float MIN_DIRECTION = 1e-6f;
+// Half the side of the box a point query looks in.
+constexpr float POINT_BOX = 1e-4f;
+
+b2AABB BoxAround(Vec2 center, float half) {
+    b2AABB box;
+    box.lowerBound = {center.x - half, center.y - half};
+    box.upperBound = {center.x + half, center.y + half};
+    return box;
+}
+
+void Keep(std::vector<ColliderRecord*>& found, ColliderRecord* record) {
+    if (std::find(found.begin(), found.end(), record) == found.end()) {
+        found.push_back(record);
+    }
+}
+
+// The colliders in joining order, so results repeat run after run.
+void SortByJoining(std::vector<ColliderRecord*>& found) {
+    std::sort(found.begin(), found.end(), [](const ColliderRecord* a, const ColliderRecord* b) { return a->id < b->id; });
+}
+
+RaycastHit HitAt(ColliderRecord& record, Vec2 point, Vec2 normal, float distance) {
+    return {record.collider->SelfRef<Collider>(), point, normal, distance};
+}
+
+}  // namespace
+
+// The first collider, in joining order, that contains the point.
+static ColliderRecord* FirstContaining(const b2World& world, Vec2 point, unsigned mask) {
+    ColliderRecord* first = nullptr;
+    QueryWorld(world, BoxAround(point, POINT_BOX), [&](b2Fixture* fixture) {
+        ColliderRecord* record = PhysicsWorldImpl::RecordOf(fixture);
+        if ((first == nullptr || record->id < first->id) && PhysicsWorldImpl::InMask(*record, mask) &&
+            fixture->TestPoint(ToB2(point))) {
+            first = record;
+        }
+        return true;
+    });
+    return first;
+}
+
+std::optional<RaycastHit> PhysicsWorldImpl::Raycast(Vec2 origin, Vec2 direction, float distance, unsigned mask) {
+    SyncForQuery();
+    const float length = direction.Magnitude();
+    if (!(distance >= 0.0f) || !(length > MIN_DIRECTION)) {
+        return std::nullopt;
+    }
+    const Vec2 unit = direction / length;
+    distance = std::min(distance, MAX_QUERY_DISTANCE);
+    if (ColliderRecord* inside = FirstContaining(*world, origin, mask)) {
+        return HitAt(*inside, origin, -unit, 0.0f);
+    }
+    if (distance <= 0.0f) {
+        return std::nullopt;
+    }
+
+    struct Closest final : b2RayCastCallback {
+        unsigned mask = 0;
+        ColliderRecord* record = nullptr;
+        float fraction = 2.0f;
+        b2Vec2 point{0.0f, 0.0f};
+        b2Vec2 normal{0.0f, 0.0f};
+        float ReportFixture(b2Fixture* fixture, const b2Vec2& at, const b2Vec2& n, float f) override {
+            ColliderRecord* found = RecordOf(fixture);
+            if (!InMask(*found, mask)) {
+                return -1.0f;
+            }
+            if (f < fraction) {
+                record = found;
+                fraction = f;
+                point = at;
+                normal = n;
+            }
+            return f;
+        }
+    } closest;
+    closest.mask = mask;
+    world->RayCast(&closest, ToB2(origin), ToB2(origin + unit * distance));
+    if (closest.record == nullptr) {
+        return std::nullopt;
+    }
+    return HitAt(*closest.record, FromB2(closest.point), FromB2(closest.normal), closest.fraction * distance);
+}
+
+std::vector<ColliderRecord*> PhysicsWorldImpl::OverlapCircle(Vec2 center, float radius, unsigned mask,
+                                                             std::size_t maxResults) {
+    SyncForQuery();
+    std::vector<ColliderRecord*> found;
+    if (!(radius >= 0.0f) || maxResults == 0) {
+        return found;
+    }
+    b2CircleShape circle;
+    circle.m_p = ToB2(center);
+    circle.m_radius = radius;
+    b2Transform identity;
+    identity.SetIdentity();
+    QueryWorld(*world, BoxAround(center, radius + POINT_BOX), [&](b2Fixture* fixture) {
+        ColliderRecord* record = RecordOf(fixture);
+        if (InMask(*record, mask) &&
+            b2TestOverlap(&circle, 0, fixture->GetShape(), 0, identity, fixture->GetBody()->GetTransform())) {
+            Keep(found, record);
+        }
+        return true;
+    });
+    SortByJoining(found);
+    if (found.size() > maxResults) {
+        found.resize(maxResults);
+    }
+    return found;
+}
+
+bool PhysicsWorldImpl::OverlapPoint(Vec2 point, unsigned mask) {
+    SyncForQuery();
+    return FirstContaining(*world, point, mask) != nullptr;
+}
+
+std::optional<RaycastHit> PhysicsWorldImpl::BoxCast(Vec2 center, Vec2 size, float angleDegrees, Vec2 direction,
+                                                    float distance, unsigned mask) {
+    SyncForQuery();
+    const float length = direction.Magnitude();
+    if (!(size.x > 0.0f) || !(size.y > 0.0f) || !(distance >= 0.0f)) {
+        return std::nullopt;
+    }
+    const Vec2 unit = length > MIN_DIRECTION ? direction / length : Vec2{};
+    distance = length > MIN_DIRECTION ? std::min(distance, MAX_QUERY_DISTANCE) : 0.0f;
+
+    b2PolygonShape box;
+    box.SetAsBox(0.5f * size.x, 0.5f * size.y);
+    b2Transform start(ToB2(center), b2Rot(angleDegrees * DEG_TO_RAD));
+    b2AABB startBox;
+    box.ComputeAABB(&startBox, start, 0);
+
+    // A box that starts overlapping a collider hits it where it stands.
+    ColliderRecord* overlapped = nullptr;
+    QueryWorld(*world, startBox, [&](b2Fixture* fixture) {
+        ColliderRecord* record = RecordOf(fixture);
+        if ((overlapped == nullptr || record->id < overlapped->id) && InMask(*record, mask) &&
+            b2TestOverlap(&box, 0, fixture->GetShape(), 0, start, fixture->GetBody()->GetTransform())) {
+            overlapped = record;
+        }
+        return true;
+    });
+    if (overlapped != nullptr) {
+        return HitAt(*overlapped, center, -unit, 0.0f);
+    }
+    if (distance <= 0.0f) {
+        return std::nullopt;
+    }
+
+    const b2Vec2 translation = ToB2(unit * distance);
+    b2AABB swept = startBox;
+    swept.lowerBound = b2Min(swept.lowerBound, startBox.lowerBound + translation);
+    swept.upperBound = b2Max(swept.upperBound, startBox.upperBound + translation);
+    ColliderRecord* hit = nullptr;
+    b2ShapeCastOutput best{};
+    best.lambda = 2.0f;
+    QueryWorld(*world, swept, [&](b2Fixture* fixture) {
+        ColliderRecord* record = RecordOf(fixture);
+        if (!InMask(*record, mask)) {
+            return true;
+        }
+        b2ShapeCastInput input;
+        input.proxyA.Set(fixture->GetShape(), 0);
+        input.proxyB.Set(&box, 0);
+        input.transformA = fixture->GetBody()->GetTransform();
+        input.transformB = start;
+        input.translationB = translation;
+        b2ShapeCastOutput output;
+        if (b2ShapeCast(&output, &input) && output.lambda <= 1.0f &&
+            (output.lambda < best.lambda || (output.lambda == best.lambda && record->id < hit->id))) {
+            best = output;
+            hit = record;
+        }
+        return true;
+    });
+    if (hit == nullptr) {
+        return std::nullopt;
+    }
+    return HitAt(*hit, FromB2(best.point), FromB2(best.normal), best.lambda * distance);
+}
+
+}  // namespace inkloop::platform

@@ -1,0 +1,412 @@
+// Keeping Box2D in step with the scene: bodies follow moved transforms,
+// colliders find their bodies and rebuild changed shapes, and moving bodies
+// are written back after the step.
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/SceneObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
+
+namespace inkloop::platform {
+
+namespace {
+
+constexpr float FRICTION = 0.4f;
+constexpr float DENSITY = 1.0f;  // kilograms a square metre
+// A transform closer than this to where the body was put stays where it is:
+// reparenting recomputes world placements with float round-off, which must
+// not read as a game move.
+constexpr float MOVE_TOLERANCE = 1e-5f;      // world units
+constexpr float TURN_TOLERANCE = 1e-3f;      // degrees
+
+b2BodyType BodyTypeToB2(BodyType type) {
+    switch (type) {
+        case BodyType::Kinematic: return b2_kinematicBody;
+        case BodyType::Static: return b2_staticBody;
+        case BodyType::Dynamic: break;
+    }
+    return b2_dynamicBody;
+}
+
+bool Moved(const PlanePose& now, const PlanePose& before) {
+    float turn = std::fmod(now.angle - before.angle, 360.0f);
+    if (turn > 180.0f) {
+        turn -= 360.0f;
+    } else if (turn < -180.0f) {
+        turn += 360.0f;
+    }
+    return std::fabs(now.position.x - before.position.x) > MOVE_TOLERANCE ||
+           std::fabs(now.position.y - before.position.y) > MOVE_TOLERANCE || std::fabs(turn) > TURN_TOLERANCE;
+}
+
+void SnapshotLocals(BodyRecord& record) {
+    const Transform& transform = record.object->GetTransform();
+    record.syncedParent = record.object->Parent();
+    record.syncedLocalPosition = transform.LocalPosition();
+    record.syncedLocalEuler = transform.LocalEulerAngles();
+}
+
+void MarkShapesDirty(BodyRecord& record) {
+    for (ColliderRecord* collider : record.colliders) {
+        collider->shapeDirty = true;
+    }
+}
+
+}  // namespace
+
+PlanePose ReadPose(const SceneObject& object) {
+    const Transform& transform = object.GetTransform();
+    PlanePose pose;
+    pose.world = transform.LocalToWorldMatrix();
+    pose.position = pose.world.t.XY();
+    pose.z = pose.world.t.z;
+    pose.angle = std::atan2(pose.world.m[1][0], pose.world.m[0][0]) * RAD_TO_DEG;
+    pose.scale = transform.LossyScale();
+    return pose;
+}
+
+void PhysicsWorldImpl::ApplyBodyMass(BodyRecord& record) {
+    record.massDirty = false;
+    b2Body* body = record.body;
+    if (body == nullptr || body->GetType() != b2_dynamicBody) {
+        return;
+    }
+    body->ResetMassData();
+    const RigidBody* rigidBody = record.rigidBody;
+    if (rigidBody == nullptr || rigidBody->mass <= 0.0f) {
+        return;
+    }
+    // Scale the density's mass and inertia to the mass asked for; the centre stays.
+    b2MassData data;
+    body->GetMassData(&data);
+    const float wanted = rigidBody->mass;
+    const float centerSquared = b2Dot(data.center, data.center);
+    const float centralInertia = data.I - data.mass * centerSquared;
+    data.I = centralInertia > 0.0f ? centralInertia * (wanted / data.mass) + wanted * centerSquared : 0.0f;
+    // SetMassData asserts on a central inertia that rounds to zero or below:
+    // such a body (shapes without area far from its origin) does not turn.
+    if (!(data.I - wanted * centerSquared > 0.0f)) {
+        data.I = 0.0f;
+    }
+    data.mass = wanted;
+    body->SetMassData(&data);
+}
+
+void PhysicsWorldImpl::ApplyBodyType(BodyRecord& record) {
+    const RigidBody& rigidBody = *record.rigidBody;
+    b2Body* body = record.body;
+    const b2BodyType type = BodyTypeToB2(rigidBody.type);
+    if (body->GetType() != type) {
+        // Box2D ends the body's contacts here and makes new ones in the next
+        // step: the pairs see both within one step and report nothing between.
+        body->SetType(type);
+        if (type != b2_staticBody) {
+            body->SetAwake(true);
+        }
+        // SetType leaves Box2D's search for new contacts until the end of the
+        // next step; a transform set in place asks for it at its start, so a
+        // pair that changes hands between Box2D and our pass has no gap.
+        body->SetTransform(body->GetPosition(), body->GetAngle());
+    }
+    body->SetFixedRotation(rigidBody.fixedRotation);
+    ApplyBodyMass(record);
+}
+
+void PhysicsWorldImpl::CreatePendingBodies() {
+    for (auto& owned : bodies) {
+        BodyRecord& record = *owned;
+        if (record.body != nullptr || record.rigidBody == nullptr) {
+            continue;
+        }
+        const RigidBody& rigidBody = *record.rigidBody;
+        record.synced = ReadPose(*record.object);
+        SnapshotLocals(record);
+        b2BodyDef def;
+        def.type = BodyTypeToB2(rigidBody.type);
+        def.position = platform::ToB2(record.synced.position);
+        def.angle = record.synced.angle * DEG_TO_RAD;
+        def.linearVelocity = platform::ToB2(rigidBody.velocity);
+        def.angularVelocity = rigidBody.angularVelocity * DEG_TO_RAD;
+        def.linearDamping = rigidBody.linearDamping;
+        def.angularDamping = rigidBody.angularDamping;
+        def.fixedRotation = rigidBody.fixedRotation;
+        def.bullet = rigidBody.bullet;
+        def.gravityScale = rigidBody.gravityScale;
+        def.userData.pointer = reinterpret_cast<uintptr_t>(&record);
+        record.body = world->CreateBody(&def);
+        record.bodyPosition = record.body->GetPosition();
+        record.bodyAngle = record.body->GetAngle();
+        record.massDirty = true;
+    }
+}
+
+// Transforms moved by game code since the last exchange move their bodies:
+// static and kinematic ones, dynamic ones teleported, bodies whose parent moved.
+void PhysicsWorldImpl::PollBodies() {
+    for (auto& owned : bodies) {
+        BodyRecord& record = *owned;
+        if (record.body == nullptr) {
+            continue;
+        }
+        const PlanePose now = ReadPose(*record.object);
+        if (!(now.scale == record.synced.scale)) {
+            MarkShapesDirty(record);
+            record.synced.scale = now.scale;
+        }
+        if (Moved(now, record.synced)) {
+            record.body->SetTransform(platform::ToB2(now.position), now.angle * DEG_TO_RAD);
+            if (record.body->GetType() == b2_dynamicBody) {
+                record.body->SetAwake(true);
+            }
+            record.synced = now;
+            record.bodyPosition = record.body->GetPosition();
+            record.bodyAngle = record.body->GetAngle();
+        }
+        SnapshotLocals(record);
+    }
+}
+
+void PhysicsWorldImpl::ResolveAndPollColliders(bool poll) {
+    for (std::size_t i = 0; i < colliders.size(); ++i) {
+        ColliderRecord& record = *colliders[i];
+        if (poll && record.resolved) {
+            PollCollider(record);
+        }
+        if (!record.resolved) {
+            Resolve(record);
+        }
+    }
+}
+
+// Finds the collider's body: the nearest RigidBody at or above its object,
+// else a static body of its own.
+void PhysicsWorldImpl::Resolve(ColliderRecord& record) {
+    SceneObject& object = record.collider->GetObject();
+    record.ancestry.clear();
+    RigidBody* found = nullptr;
+    std::size_t foundAt = 0;
+    for (SceneObject* at = &object; at != nullptr; at = at->Parent()) {
+        record.ancestry.push_back(at);
+        if (found == nullptr) {
+            if (auto rigidBody = at->GetComponent<RigidBody>()) {
+                found = rigidBody.Get();
+                foundAt = record.ancestry.size() - 1;
+            }
+        }
+    }
+    BodyRecord* target = nullptr;
+    if (found != nullptr && found->record != nullptr && found->record->body != nullptr) {
+        target = found->record;
+    }
+
+    DestroyFixtures(record);
+    if (record.body != nullptr && (record.ownsBody || record.body != target)) {
+        BodyRecord* old = record.body;
+        std::erase(old->colliders, &record);
+        old->massDirty = true;
+        record.body = nullptr;
+        if (record.ownsBody) {
+            record.ownsBody = false;
+            DestroyBodyRecord(*old);
+        }
+    }
+
+    record.links.clear();
+    if (found == nullptr) {
+        BodyRecord& own = NewBodyRecord(object, nullptr);
+        own.synced = ReadPose(object);
+        SnapshotLocals(own);
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        def.position = platform::ToB2(own.synced.position);
+        def.angle = own.synced.angle * DEG_TO_RAD;
+        def.userData.pointer = reinterpret_cast<uintptr_t>(&own);
+        own.body = world->CreateBody(&def);
+        own.bodyPosition = own.body->GetPosition();
+        own.bodyAngle = own.body->GetAngle();
+        target = &own;
+        record.ownsBody = true;
+    } else {
+        for (std::size_t i = 0; i < foundAt; ++i) {
+            const Transform& transform = record.ancestry[i]->GetTransform();
+            record.links.push_back({record.ancestry[i], transform.LocalPosition(), transform.LocalEulerAngles(),
+                                    transform.LocalScale()});
+        }
+    }
+    if (target != nullptr && record.body != target) {
+        target->colliders.push_back(&record);
+    }
+    record.body = target;
+    record.layer = object.Layer();
+    record.isTrigger = record.collider->isTrigger;
+    record.shapeDirty = true;
+    record.resolved = true;
+}
+
+void PhysicsWorldImpl::PollCollider(ColliderRecord& record) {
+    // Walk up only through parents still verified, so no stale pointer is read.
+    const auto& ancestry = record.ancestry;
+    for (std::size_t i = 0; i + 1 < ancestry.size(); ++i) {
+        if (ancestry[i]->Parent() != ancestry[i + 1]) {
+            record.resolved = false;
+            return;
+        }
+    }
+    if (ancestry.empty() || ancestry.back()->Parent() != nullptr) {
+        record.resolved = false;
+        return;
+    }
+    for (ColliderLink& link : record.links) {
+        const Transform& transform = link.object->GetTransform();
+        if (!(transform.LocalPosition() == link.position) || !(transform.LocalEulerAngles() == link.euler) ||
+            !(transform.LocalScale() == link.scale)) {
+            link.position = transform.LocalPosition();
+            link.euler = transform.LocalEulerAngles();
+            link.scale = transform.LocalScale();
+            record.shapeDirty = true;
+        }
+    }
+    const int layer = record.collider->Layer();
+    if (layer != record.layer) {
+        record.layer = layer;
+        for (b2Fixture* fixture : record.fixtures) {
+            fixture->Refilter();
+        }
+    }
+    if (record.collider->isTrigger != record.isTrigger) {
+        record.isTrigger = record.collider->isTrigger;
+        for (b2Fixture* fixture : record.fixtures) {
+            fixture->SetSensor(record.isTrigger);
+        }
+    }
+}
+
+void PhysicsWorldImpl::DestroyFixtures(ColliderRecord& record) {
+    if (record.body != nullptr && record.body->body != nullptr) {
+        for (b2Fixture* fixture : record.fixtures) {
+            // Ends Box2D's contacts of the fixture through EndContact.
+            record.body->body->DestroyFixture(fixture);
+        }
+        if (!record.fixtures.empty()) {
+            record.body->massDirty = true;
+        }
+    }
+    record.fixtures.clear();
+}
+
+void PhysicsWorldImpl::RebuildDirtyShapes() {
+    for (auto& owned : colliders) {
+        ColliderRecord& record = *owned;
+        if (record.resolved && record.body != nullptr && record.shapeDirty) {
+            RebuildShape(record);
+        }
+    }
+    for (auto& owned : bodies) {
+        if (owned->massDirty) {
+            ApplyBodyMass(*owned);
+        }
+    }
+}
+
+void PhysicsWorldImpl::RebuildShape(ColliderRecord& record) {
+    DestroyFixtures(record);
+    record.shapeDirty = false;
+    BodyRecord& body = *record.body;
+    // The body's frame as its transform has it: the shape depends only on
+    // where the collider sits relative to its body's object.
+    const PlanePose pose = ReadPose(*body.object);
+    const Affine frame = Affine::FromTrs({pose.position.x, pose.position.y, 0.0f}, {0.0f, 0.0f, pose.angle},
+                                         {1.0f, 1.0f, 1.0f});
+    const Affine toBody = frame.Inverse() * record.collider->GetTransform().LocalToWorldMatrix();
+    std::vector<ShapePiece> pieces;
+    record.collider->BuildPieces(toBody, pieces);
+
+    b2FixtureDef def;
+    def.friction = FRICTION;
+    def.restitution = 0.0f;
+    // Density is set after creation so that Box2D does not redo the body's
+    // mass once a fixture; ApplyBodyMass does it once for all.
+    def.density = 0.0f;
+    def.isSensor = record.isTrigger;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&record);
+    for (const ShapePiece& piece : pieces) {
+        b2Fixture* fixture = nullptr;
+        if (piece.kind == ShapePiece::Kind::Circle) {
+            b2CircleShape circle;
+            circle.m_p = platform::ToB2(piece.center);
+            circle.m_radius = piece.radius;
+            def.shape = &circle;
+            fixture = body.body->CreateFixture(&def);
+        } else {
+            // Every polygon piece passed ConvexShapeCheck, so Set cannot abort.
+            b2Vec2 points[b2_maxPolygonVertices];
+            for (int i = 0; i < piece.polygon.count; ++i) {
+                points[i] = platform::ToB2(piece.polygon.points[static_cast<std::size_t>(i)]);
+            }
+            b2PolygonShape polygon;
+            polygon.Set(points, piece.polygon.count);
+            def.shape = &polygon;
+            fixture = body.body->CreateFixture(&def);
+        }
+        fixture->SetDensity(DENSITY);
+        record.fixtures.push_back(fixture);
+    }
+    body.massDirty = true;
+}
+
+void PhysicsWorldImpl::ApplyMoves(float dt) {
+    for (auto& owned : bodies) {
+        BodyRecord& record = *owned;
+        if (!record.moveTarget || record.body == nullptr || dt <= 0.0f) {
+            continue;
+        }
+        record.velocityBeforeMove = record.body->GetLinearVelocity();
+        const b2Vec2 target = platform::ToB2(*record.moveTarget);
+        record.body->SetLinearVelocity((1.0f / dt) * (target - record.body->GetPosition()));
+        record.body->SetAwake(true);
+    }
+}
+
+void PhysicsWorldImpl::RestoreMoves() {
+    for (auto& owned : bodies) {
+        BodyRecord& record = *owned;
+        if (record.moveTarget && record.body != nullptr) {
+            record.body->SetLinearVelocity(record.velocityBeforeMove);
+        }
+        record.moveTarget.reset();
+    }
+}
+
+// Moving bodies carry their transforms along. A transform that game code set
+// during the callbacks keeps its new place: the next step moves the body there.
+void PhysicsWorldImpl::WriteBack() {
+    for (auto& owned : bodies) {
+        BodyRecord& record = *owned;
+        b2Body* body = record.body;
+        if (body == nullptr || record.rigidBody == nullptr || body->GetType() == b2_staticBody || !body->IsAwake()) {
+            continue;
+        }
+        const b2Vec2 position = body->GetPosition();
+        const float angle = body->GetAngle();
+        if (position == record.bodyPosition && angle == record.bodyAngle) {
+            continue;
+        }
+        Transform& transform = record.object->GetTransform();
+        if (record.object->Parent() != record.syncedParent || !(transform.LocalPosition() == record.syncedLocalPosition) ||
+            !(transform.LocalEulerAngles() == record.syncedLocalEuler)) {
+            continue;
+        }
+        transform.SetPosition({position.x, position.y, record.synced.z});
+        transform.SetRotationZ(angle * RAD_TO_DEG);
+        record.synced = ReadPose(*record.object);
+        SnapshotLocals(record);
+        record.bodyPosition = position;
+        record.bodyAngle = angle;
+    }
+}
+
+}  // namespace inkloop::platform
