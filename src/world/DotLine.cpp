@@ -1,0 +1,364 @@
+#include "world/DotLine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/Constants.h"
+#include "game/GameContext.h"
+#include "game/GameGlobalStatic.h"
+#include "platform/content/Template.h"
+#include "platform/core/Layers.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/Contact.h"
+#include "platform/physics/PolygonCollider.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/timectl/LocalClock.h"
+#include "platform/timectl/TimedBody.h"
+#include "world/ColliderOptimizationHelper.h"
+#include "world/DotTemplate.h"
+#include "world/Helper.h"
+#include "world/LevelLoseRequests.h"
+#include "world/MovingPlatform.h"
+#include "world/PathGraphRequests.h"
+
+namespace inkloop {
+
+using platform::Ref;
+using platform::SceneObject;
+using platform::Vec2;
+using platform::Vec3;
+
+namespace {
+
+constexpr float OUTLINE_TOLERANCE = 0.05f;   // world units, Douglas-Peucker
+constexpr float STOP_SPEED_SQR = 0.005f;     // (units/s)^2 in local time
+constexpr float STOP_DISTANCE = 0.05f;       // units between two samples
+constexpr double STOP_CHECK_PERIOD = 0.2;    // seconds of scaled time
+constexpr float OVERLAP_TIME_SCALE = 0.5f;
+constexpr float OVERLAP_EASE_SECONDS = 0.1f;  // unscaled
+constexpr std::string_view PLATFORM_BODY = "Body";
+
+bool IsPlaying() { return GameGlobalStatic::gameState == GAME_STATE::BEGIN; }
+
+}  // namespace
+
+void DotLine::DeclareFields(platform::FieldSet<DotLine>& fields) {
+    fields.Add("dotPrefab", &DotLine::dotPrefab);
+    fields.Add("target", &DotLine::target);
+    fields.Add("body", &DotLine::body);
+    fields.Add("hideSameCheckInterval", &DotLine::hideSameCheckInterval);
+    fields.Add("maxMass", &DotLine::maxMass);
+}
+
+void DotLine::OnCreate() {
+    lastPos = GetTransform().Position();
+    polygonCollider2D = GetComponent<platform::PolygonCollider>();
+    if (auto width = DotTemplate::SpriteWidth(dotPrefab)) {
+        // 2.5 rather than 2: the band is 0.8 of the drawn dot's width.
+        halfWidth = *width / 2.5f;
+    }
+    platformLayer = platform::Layers::NameToLayer(Constants::MOVING_PLATFORM);
+    dotLayer = platform::Layers::NameToLayer(Constants::DOT);
+    dotHideLayer = platform::Layers::NameToLayer(Constants::DOT_HIDE);
+}
+
+void DotLine::OnDestroy() {
+    // Other lines may still read this line's flags; only the refs that could
+    // keep objects alive in a cycle are dropped.
+    intersectLines.clear();
+    intersectlinesPoints.clear();
+    movingPlatform.Reset();
+    polygonCollider2D.Reset();
+    bodyPolygonCollider2D.Reset();
+    BaseBehaviour::OnDestroy();
+}
+
+Vec3 DotLine::LineCenter() const {
+    return polygonCollider2D ? polygonCollider2D->Bounds().Center() : Vec3{};
+}
+
+void DotLine::AddPoint(Vec3 point) {
+    auto prefab = DotTemplate::Load(dotPrefab);
+    if (!prefab) {
+        return;
+    }
+    std::string error;
+    Ref<SceneObject> dot = prefab->Instantiate(GetScene(), &GetObject(), point, Vec3{}, error);
+    if (!dot) {
+        platform::Log::Error("DotLine " + GetObject().Name() + ": " + error);
+        return;
+    }
+    dot->SetName("Dot_" + std::to_string(dots.size()));
+    if (auto sprite = dot->GetComponent<platform::SpriteRenderer>()) {
+        sprite->SetColor(GameGlobalStatic::drawColor);
+    }
+    dots.push_back(dot);
+    AddPointToCollider(static_cast<int>(dots.size()) - 1);
+}
+
+void DotLine::AddPointToCollider(int index) {
+    const int count = static_cast<int>(dots.size());
+    const Vec2 p = dots[index]->GetTransform().Position().XY();
+    const int neighbour = index + 1 < count ? index + 1 : (index - 1 >= 0 ? index - 1 : index);
+    direction = p - dots[neighbour]->GetTransform().Position().XY();
+    // The direction turned a quarter turn counter-clockwise. The first dot has
+    // no direction: atan2(+0, -0) is pi, which lays its two points out along x.
+    angle = std::atan2(direction.x, -direction.y);
+    const Vec2 normal{std::cos(angle), std::sin(angle)};
+    tempVector = p + normal * halfWidth;
+    tempVector2 = p - normal * halfWidth;
+    polygon2DPoints.push_back(tempVector);
+    polygon2DPoints.insert(polygon2DPoints.begin(), tempVector2);
+    if (polygonCollider2D) {
+        polygonCollider2D->SetPoints(polygon2DPoints);
+    }
+}
+
+void DotLine::DrawSucceed(platform::BodyType bodyType) {
+    if (polygonCollider2D && polygonCollider2D->IsEnabled()) {
+        std::vector<ColliderOptimizationHelper::Path> paths;
+        for (int i = 0; i < polygonCollider2D->PathCount(); ++i) {
+            paths.push_back(polygonCollider2D->GetPath(i));
+        }
+        paths = ColliderOptimizationHelper::OptimizeColliders(paths, OUTLINE_TOLERANCE);
+        for (int i = 0; i < static_cast<int>(paths.size()); ++i) {
+            polygonCollider2D->SetPath(i, paths[i]);
+        }
+    }
+    if (target) {
+        target->GetObject().SetActive(true);
+    }
+    UpdateBody();
+    // Whole-number division on purpose: mass grows in steps of 120 dots, 0 below.
+    const std::int32_t mass = (maxMass * static_cast<std::int32_t>(dots.size())) / Constants::DOT_COUNT;
+    if (auto rigidBody = GetComponent<platform::RigidBody>()) {
+        rigidBody->SetMass(static_cast<float>(mass));
+    }
+    if (auto timed = time().body) {
+        timed->SetBodyType(bodyType);
+    }
+    InitCoroutines();
+    ReleaseVars();
+}
+
+void DotLine::UpdateBody() {
+    if (!body) {
+        return;
+    }
+    body->GetTransform().SetPosition(GetTransform().Position());
+    bodyPolygonCollider2D = body->GetComponent<platform::PolygonCollider>();
+    if (bodyPolygonCollider2D && polygonCollider2D) {
+        bodyPolygonCollider2D->SetPoints(polygonCollider2D->GetPath(0));
+    }
+    body->SetActive(true);
+}
+
+void DotLine::ReleaseVars() {
+    polygon2DPoints.clear();
+    dotPrefab.clear();
+}
+
+void DotLine::InitWithDots() {
+    for (const auto& child : GetObject().Children()) {
+        if (child->CompareTag(Constants::DOT)) {
+            dots.push_back(child->SelfRef());
+        }
+    }
+    isStopped = true;
+    isLastStopped = true;
+    InitCoroutines();
+}
+
+void DotLine::InitCoroutines() {
+    StartRoutine(CheckIfStopped());
+    StartRoutine(CheckHideSamePart());
+}
+
+std::vector<Vec2> DotLine::GetAllDotPosition() const {
+    std::vector<Vec2> positions;
+    AppendDotPositions(positions);
+    return positions;
+}
+
+// Dots are direct children, so one parent matrix serves them all; this is the
+// same arithmetic as asking each dot for its world position.
+void DotLine::AppendDotPositions(std::vector<Vec2>& out) const {
+    const platform::Affine toWorld = GetTransform().LocalToWorldMatrix();
+    out.reserve(out.size() + dots.size());
+    for (const auto& dot : dots) {
+        const platform::Transform& placement = dot->GetTransform();
+        if (dot->Parent() == &GetObject()) {
+            out.push_back(toWorld.ApplyPoint(placement.LocalPosition()).XY());
+        } else {
+            out.push_back(placement.Position().XY());
+        }
+    }
+}
+
+platform::Routine DotLine::CheckIfStopped() {
+    while (IsPlaying()) {
+        co_await platform::WaitSeconds(STOP_CHECK_PERIOD);
+        const auto& timed = time().body;
+        const float speedSqr = timed ? timed->VelocityLocal().SqrMagnitude() : 0.0f;
+        const Vec3 position = GetTransform().Position();
+        const float distance = Vec3::Distance(position, lastPos);
+        isPosStopped = distance <= STOP_DISTANCE;
+        isStopped = speedSqr < STOP_SPEED_SQR && isPosStopped && isLastStopped;
+        isLastStopped = speedSqr < STOP_SPEED_SQR;
+        lastPos = position;
+    }
+}
+
+platform::Routine DotLine::CheckHideSamePart() {
+    while (true) {
+        if (!IsPlaying() && isAllIntersectLineStopped && isStopped) {
+            StopAllRoutines();
+            co_return;
+        }
+        UpdateIntersectLineStatus();
+        HideSameParts();
+        CheckUpdateCurrLineGraph();
+        co_await platform::WaitSeconds(hideSameCheckInterval);
+    }
+}
+
+void DotLine::UpdateIntersectLineStatus() {
+    // A destroyed line's last flag still counts: its memory stays readable.
+    isAllIntersectLineStopped = std::all_of(intersectLines.begin(), intersectLines.end(),
+                                            [](const Ref<DotLine>& line) { return line->isStopped; });
+}
+
+void DotLine::HideSameParts() {
+    if (intersectLines.empty() || (isAllIntersectLineStopped && isStopped)) {
+        return;
+    }
+    DoHideDots();
+}
+
+void DotLine::CheckUpdateCurrLineGraph() {
+    if (!intersectLines.empty() && !(isAllIntersectLineStopped && isLastStopped && isPosStopped)) {
+        UpdateLineGraph();
+    }
+}
+
+void DotLine::UpdateLineGraph() {
+    if (!PathGraphRequests::IsActive() || !polygonCollider2D) {
+        return;
+    }
+    const auto bounds = polygonCollider2D->Bounds();
+    PathGraphRequests::UpdateWithinBounds({bounds.min.x, bounds.max.x, bounds.min.y, bounds.max.y});
+}
+
+void DotLine::UpdateLinesPoints() {
+    std::size_t used = 0;
+    for (const auto& line : intersectLines) {
+        if (!line || !line->GetObject().ActiveInHierarchy()) {
+            continue;
+        }
+        // Inner lists are reused from pass to pass; this runs every 0.025 s.
+        if (used == intersectlinesPoints.size()) {
+            intersectlinesPoints.emplace_back();
+        }
+        intersectlinesPoints[used].clear();
+        line->AppendDotPositions(intersectlinesPoints[used]);
+        ++used;
+    }
+    intersectlinesPoints.resize(used);
+}
+
+void DotLine::DoHideDots() {
+    UpdateLinesPoints();
+    hasDotInOtherLine = false;
+    lineDots.clear();
+    AppendDotPositions(lineDots);
+    for (std::size_t i = 0; i < dots.size(); ++i) {
+        dotPos = lineDots[i];
+        isDotDidIn = std::any_of(intersectlinesPoints.begin(), intersectlinesPoints.end(),
+                                 [this](const std::vector<Vec2>& loop) { return Helper::IsPointInPolygon(loop, dotPos); });
+        if (isDotDidIn) {
+            hasDotInOtherLine = true;
+        }
+        ActiveDot(*dots[i], !isDotDidIn);
+    }
+    if (!hasDotInOtherLine && intersectLines.empty()) {
+        SetLocalTimeScale(1.0f);
+        ResetMovingPlatformSpeed();
+    }
+}
+
+void DotLine::ActiveDot(SceneObject& dot, bool active) {
+    if (auto sprite = dot.GetComponent<platform::SpriteRenderer>()) {
+        sprite->SetColor(active ? GameGlobalStatic::drawColor : GameGlobalStatic::transparentLineColor);
+    }
+    dot.SetLayer(active ? dotLayer : dotHideLayer);
+}
+
+void DotLine::AddIntersectLine(const Ref<DotLine>& line) {
+    if (std::find(intersectLines.begin(), intersectLines.end(), line) != intersectLines.end()) {
+        return;
+    }
+    intersectLines.push_back(line);
+    if (auto clock = time().clock) {
+        clock->EaseLocalTimeScale(OVERLAP_TIME_SCALE, OVERLAP_EASE_SECONDS);
+    }
+    DoHideDots();
+    UpdateLineGraph();
+    SceneObject* parent = GetObject().Parent();
+    if (parent == nullptr || parent->Name().find(Constants::MOVING_PLATFORM) == std::string::npos) {
+        return;
+    }
+    if (movingPlatform.IsNull()) {
+        if (SceneObject* platformBody = parent->Child(PLATFORM_BODY)) {
+            movingPlatform = platformBody->GetComponent<MovingPlatform>();
+        }
+    }
+    if (movingPlatform) {
+        movingPlatform->SlowDown();
+    }
+}
+
+void DotLine::RemoveIntersectLine(const Ref<DotLine>& line) {
+    auto found = std::find(intersectLines.begin(), intersectLines.end(), line);
+    if (found != intersectLines.end()) {
+        intersectLines.erase(found);
+    }
+    DoHideDots();
+    UpdateLineGraph();
+    if (intersectLines.empty()) {
+        SetLocalTimeScale(1.0f);
+    }
+}
+
+void DotLine::ResetMovingPlatformSpeed() {
+    if (movingPlatform) {
+        movingPlatform->ResetSpeed();
+    }
+}
+
+void DotLine::SetLocalTimeScale(float scale) {
+    if (auto clock = time().clock) {
+        clock->SetLocalTimeScale(scale);
+    }
+}
+
+void DotLine::OnContactBegin(const platform::Contact& contact) {
+    SceneObject& other = contact.OtherObject();
+    if (!other.CompareTag(Constants::BOUND)) {
+        return;
+    }
+    const bool isFinalLine = GetObject().Child(Constants::FINAL_TARGET) != nullptr;
+    GetObject().SetActive(false);
+    if (isFinalLine) {
+        LevelLoseRequests::Lose();
+    }
+}
+
+void DotLine::OnContactEnd(const platform::Contact& contact) {
+    if (contact.OtherObject().Layer() == platformLayer) {
+        ResetMovingPlatformSpeed();
+    }
+}
+
+}  // namespace inkloop

@@ -1,0 +1,89 @@
+#include "world/DynamicObject.h"
+
+#include "game/Constants.h"
+#include "game/GameGlobalStatic.h"
+#include "platform/core/Layers.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Contact.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/timectl/LocalClock.h"
+
+namespace inkloop {
+
+namespace {
+
+constexpr double STOP_CHECK_PERIOD = 0.5;  // seconds of scaled time
+constexpr float STOP_SPEED_SQR = 0.01f;    // (units/s)^2
+constexpr float STOP_DISTANCE = 0.1f;      // units between two samples
+
+}  // namespace
+
+void DynamicObject::DeclareFields(platform::FieldSet<DynamicObject>& fields) {
+    fields.Add("checkStop", &DynamicObject::checkStop);
+}
+
+void DynamicObject::OnStart() {
+    if (auto env = GetScene().Find(Constants::ENV)) {
+        envParent = platform::Ref<platform::Transform>(env->RefTo(&env->GetTransform()));
+    }
+    platformLayer = platform::Layers::NameToLayer(Constants::MOVING_PLATFORM);
+    for (auto& collider : GetObject().GetComponents<platform::Collider>()) {
+        if (collider->IsEnabled()) {
+            collider2D = collider;
+            c2dOffsetY = collider->Offset().y;
+            break;
+        }
+    }
+    r2d = GetComponent<platform::RigidBody>();
+    if (checkStop) {
+        StartRoutine(CheckIfStopped());
+    }
+}
+
+void DynamicObject::OnDestroy() {
+    envParent.Reset();
+    collider2D.Reset();
+    r2d.Reset();
+}
+
+platform::Routine DynamicObject::CheckIfStopped() {
+    while (GameGlobalStatic::gameState == GAME_STATE::BEGIN) {
+        co_await platform::WaitSeconds(STOP_CHECK_PERIOD);
+        // The body's own velocity: loose obstacles keep no local time.
+        const float speedSqr = r2d ? r2d->Velocity().SqrMagnitude() : 0.0f;
+        const platform::Vec3 position = GetTransform().Position();
+        const float distance = platform::Vec3::Distance(position, lastPos);
+        isPosStopped = distance <= STOP_DISTANCE;
+        isStopped = speedSqr < STOP_SPEED_SQR && isPosStopped && isLastStopped;
+        isLastStopped = speedSqr < STOP_SPEED_SQR;
+        lastPos = position;
+    }
+}
+
+void DynamicObject::OnContactBegin(const platform::Contact& contact) {
+    platform::SceneObject& other = contact.OtherObject();
+    if (other.Layer() != platformLayer || !collider2D) {
+        return;
+    }
+    const float own = collider2D->Bounds().Center().y;
+    const float platformCenter = contact.OtherCollider().Bounds().Center().y;
+    if (own + c2dOffsetY <= platformCenter) {
+        return;  // touching from below or beside: no ride
+    }
+    GetObject().SetParent(other.Parent(), true);
+    if (GetObject().CompareTag(Constants::LINE)) {
+        if (auto clock = GetComponent<platform::LocalClock>()) {
+            clock->SetPaused(false);
+        }
+    }
+}
+
+void DynamicObject::OnContactEnd(const platform::Contact& contact) {
+    if (contact.OtherObject().Layer() == platformLayer && envParent) {
+        GetObject().SetParent(&envParent->GetObject(), true);
+    }
+}
+
+}  // namespace inkloop
