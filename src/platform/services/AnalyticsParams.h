@@ -17,7 +17,11 @@ public:
 
     // Setting a key again replaces its value and keeps its place.
     void Set(std::string_view key, Value value);
-    void Set(std::string_view key, const char* text) { Set(key, Value(std::string(text))); }
+    // A string literal is text; taking arrays (not const char*) keeps a literal 0 an integer.
+    template <std::size_t N>
+    void Set(std::string_view key, const char (&text)[N]) {
+        Set(key, Value(std::string(text)));
+    }
 
     [[nodiscard]] const Value* Find(std::string_view key) const;
     [[nodiscard]] const std::vector<std::pair<std::string, Value>>& Entries() const { return entries; }
