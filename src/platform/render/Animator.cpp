@@ -158,7 +158,12 @@ void Animator::OnLateFrame() {
 }
 
 void Animator::FaceSideways(Transform& viewTransform) {
-    const Affine rotation = Affine::Rotation(GetTransform().EulerAngles());
+    // What turns is the view's parent (the object itself, or a model between them).
+    const Transform* turned = viewTransform.Parent();
+    if (turned == nullptr) {
+        return;
+    }
+    const Affine rotation = Affine::Rotation(turned->EulerAngles());
     const Vec3 forward = rotation.ApplyVector({0.0f, 0.0f, 1.0f});
     // Straight up, straight down or facing the camera: keep the side it faced last.
     if (std::fabs(forward.x) > 1e-4f) {

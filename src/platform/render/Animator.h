@@ -22,8 +22,9 @@ class Transform;
 //
 // With sideView on, an object that turns in 3D to face where it goes (its
 // forward axis, local +z, pointed at a target) is drawn as a side view: the
-// sprite stays in the drawing plane, mirrored while the object faces left and
-// tilted by how steeply it climbs or dives.
+// view's parent is what turns, and the view (a child carrying the sprite)
+// stays in the drawing plane, mirrored while the parent faces left and tilted
+// by how steeply it climbs or dives.
 class Animator final : public Behaviour {
 public:
     struct State {
