@@ -1,1 +1,70 @@
-int main() { return 0; }
+// The inkloop command line: a window run, a headless run on the virtual
+// clock that prints one JSON line at exit, or a check of all content.
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "game/CommandLine.h"
+#include "game/ContentChecker.h"
+#include "game/GameRunner.h"
+#include "game/GameWorld.h"
+#include "platform/content/Resources.h"
+
+namespace fs = std::filesystem;
+using namespace inkloop;
+
+namespace {
+
+fs::path DefaultResources(const char* argv0) {
+    // Next to the executable's build tree first, then the working folder.
+    std::error_code error;
+    const fs::path exe = fs::canonical("/proc/self/exe", error);
+    for (const fs::path& candidate : {exe.parent_path() / "resources", exe.parent_path().parent_path().parent_path() / "resources",
+                                      fs::current_path() / "resources"}) {
+        if (fs::is_directory(candidate / "Levels", error)) {
+            return candidate;
+        }
+    }
+    (void)argv0;
+    return fs::current_path() / "resources";
+}
+
+int CheckContent(const fs::path& resourcesDir) {
+    platform::Resources resources(resourcesDir);
+    std::string error;
+    if (!GameWorld::LoadLayers(resources, error)) {
+        std::cout << error << '\n';
+        return 1;
+    }
+    GameWorld::RegisterComponents();
+    ContentChecker checker(resources);
+    const auto defects = checker.Check();
+    for (const std::string& defect : defects) {
+        std::cout << defect << '\n';
+    }
+    std::cout << (defects.empty() ? "content ok" : std::to_string(defects.size()) + " defect(s)") << std::endl;
+    return defects.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto commandLine = CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!commandLine) {
+        std::cerr << "inkloop: " << error << '\n';
+        return 2;
+    }
+    if (commandLine->help) {
+        std::cout << CommandLine::Usage();
+        return 0;
+    }
+    const fs::path resources =
+        commandLine->resourcesDir.empty() ? DefaultResources(argv[0]) : fs::path(commandLine->resourcesDir);
+    if (commandLine->checkContent) {
+        return CheckContent(resources);
+    }
+    return commandLine->headless ? RunHeadless(*commandLine, resources) : RunWindow(*commandLine, resources);
+}

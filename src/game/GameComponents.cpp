@@ -1,4 +1,4 @@
-#include "drawing/DrawingComponents.h"
+#include "drawing/DotLineFactory.h"
 #include "game/AudioManager.h"
 #include "game/GameManager.h"
 #include "game/GameWorld.h"
@@ -21,7 +21,7 @@ void GameWorld::RegisterComponents() {
     platform::ComponentRegistry::Register<GameManager>("GameManager");
     platform::ComponentRegistry::Register<AudioManager>("AudioManager");
     WorldComponents::Register();
-    DrawingComponents::Register();
+    platform::ComponentRegistry::Register<DotLineFactory>("DotLineFactory");
 }
 
 }  // namespace inkloop

@@ -13,6 +13,7 @@
 #include "platform/services/LocalAnalytics.h"
 #include "platform/storage/Prefs.h"
 #include "platform/tween/Tweens.h"
+#include "world/LevelLoseRequests.h"
 
 namespace inkloop {
 
@@ -77,6 +78,11 @@ bool GameWorld::Build(std::string& error) {
     services.haptics = setup.haptics;
     GameContext::Bind(services);
     GameGlobalStatic::ResetDefaults();
+    LevelLoseRequests::lose = [] {
+        if (GameManager* manager = GameManager::Instance()) {
+            manager->Lose();
+        }
+    };
 
     auto sceneTemplate = templates->Load("Scenes/Game", error);
     if (!sceneTemplate) {
@@ -112,6 +118,7 @@ void GameWorld::Shutdown(bool notifyQuit) {
             scene.RemoveSystem(*system);
         }
     }
+    LevelLoseRequests::lose = nullptr;
     GameContext::Unbind();
 }
 
