@@ -17,8 +17,8 @@
 #include "platform/timectl/LocalClock.h"
 #include "platform/timectl/TimedBody.h"
 #include "world/ColliderOptimizationHelper.h"
+#include "world/DotLoop.h"
 #include "world/DotTemplate.h"
-#include "world/Helper.h"
 #include "world/LevelLoseRequests.h"
 #include "world/MovingPlatform.h"
 #include "world/PathGraphRequests.h"
@@ -270,13 +270,19 @@ void DotLine::UpdateLinesPoints() {
 
 void DotLine::DoHideDots() {
     UpdateLinesPoints();
+    intersectLoops.resize(intersectlinesPoints.size());
+    for (std::size_t k = 0; k < intersectlinesPoints.size(); ++k) {
+        intersectLoops[k].Assign(intersectlinesPoints[k]);
+    }
     hasDotInOtherLine = false;
     lineDots.clear();
     AppendDotPositions(lineDots);
     for (std::size_t i = 0; i < dots.size(); ++i) {
         dotPos = lineDots[i];
-        isDotDidIn = std::any_of(intersectlinesPoints.begin(), intersectlinesPoints.end(),
-                                 [this](const std::vector<Vec2>& loop) { return Helper::IsPointInPolygon(loop, dotPos); });
+        // The first loop that holds the dot decides; DotLoop answers as
+        // Helper::IsPointInPolygon does on the same points.
+        isDotDidIn = std::any_of(intersectLoops.begin(), intersectLoops.end(),
+                                 [this](const DotLoop& loop) { return loop.Contains(dotPos); });
         if (isDotDidIn) {
             hasDotInOtherLine = true;
         }

@@ -10,6 +10,7 @@
 #include "platform/core/Routine.h"
 #include "platform/physics/RigidBody.h"
 #include "world/BaseBehaviour.h"
+#include "world/DotLoop.h"
 
 namespace inkloop::platform {
 class PolygonCollider;
@@ -104,6 +105,8 @@ private:
     void SetLocalTimeScale(float scale);
     void AppendDotPositions(std::vector<platform::Vec2>& out) const;
 
+    // intersectlinesPoints prepared for the hiding pass's many questions.
+    std::vector<DotLoop> intersectLoops;
     // Layer numbers of "Dot" and "DotHide", looked up once.
     int dotLayer = -1;
     int dotHideLayer = -1;
