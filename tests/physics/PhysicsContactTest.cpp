@@ -145,7 +145,9 @@ TEST(PhysicsContacts, KinematicRingTriggersSeeEachOther) {
     s.Frames(3);
     EXPECT_EQ(a->events, Events{"enter BBody"});
     EXPECT_EQ(b->events, Events{"enter ABody"});
-    EXPECT_FALSE(a->stays.empty());
+    s.Frames(30);  // standing still, they stay together without a flicker
+    EXPECT_EQ(a->events, Events{"enter BBody"});
+    EXPECT_GT(a->stays.size(), 20u);
 
     s.scene.Find("B")->GetTransform().SetPosition({5.0f, 0.0f, 0.0f});
     s.Frames(3);
@@ -181,8 +183,12 @@ TEST(PhysicsContacts, StaticAndKinematicPairsFollowTheMatrix) {
     s.Box("OtherRing", {0.5f, 0.0f}, {1.0f, 1.0f}, BodyType::Kinematic, "Line");    // Line never meets Line
     s.Box("Zone", {0.0f, 0.5f}, {1.0f, 1.0f}, std::nullopt, "DisableDraw");         // nor a no-draw zone
     s.Box("Rock", {-0.5f, 0.0f}, {1.0f, 1.0f}, BodyType::Static, "Obstacle");       // but an obstacle
-    s.Frames(3);
+    s.Frames(30);
     EXPECT_EQ(ringLog->events, Events{"begin Rock"});
+    // Nothing moves, yet a layer that changes ends the pair.
+    s.scene.Find("Rock")->SetLayer(LayerOf("DisableDraw"));
+    s.Frames(3);
+    EXPECT_EQ(ringLog->events, (Events{"begin Rock", "end Rock"}));
 }
 
 TEST(PhysicsContacts, SwitchingABodyToKinematicKeepsItsContact) {

@@ -129,66 +129,88 @@ void PhysicsWorldImpl::EndPairsOf(const ColliderRecord& record) {
     }
 }
 
-// Box2D pairs no two bodies of which neither is dynamic; these are found here,
-// with a broad-phase query per fixture that has anyone to meet.
+// Box2D pairs no two bodies of which neither is dynamic; these are found here.
+// Bodies that have not moved or changed since the last pass keep the overlaps
+// they had between them; each collider of the others asks the broad phase once.
 void PhysicsWorldImpl::OverlapPass() {
     unsigned nonDynamicLayers = 0;
     for (auto& owned : bodies) {
-        if (owned->body == nullptr || owned->body->GetType() == b2_dynamicBody) {
+        BodyRecord& body = *owned;
+        if (body.body == nullptr || body.body->GetType() == b2_dynamicBody) {
             continue;
         }
-        for (ColliderRecord* collider : owned->colliders) {
+        body.quiet = !body.touched && body.body->GetPosition() == body.passPosition &&
+                     body.body->GetAngle() == body.passAngle;
+        for (ColliderRecord* collider : body.colliders) {
             if (!collider->fixtures.empty()) {
                 nonDynamicLayers |= 1u << collider->layer;
             }
         }
     }
-    if (nonDynamicLayers == 0) {
-        return;
+    auto quiet = [](const ColliderRecord* record) {
+        const BodyRecord* body = record != nullptr ? record->body : nullptr;
+        return body != nullptr && body->body != nullptr && body->body->GetType() != b2_dynamicBody && body->quiet;
+    };
+    for (auto& [key, pair] : pairs) {
+        if (pair.overlapPass == pass - 1 && quiet(pair.recordA) && quiet(pair.recordB)) {
+            pair.overlapPass = pass;
+        }
     }
     for (auto& owned : bodies) {
-        if (owned->body != nullptr && owned->body->GetType() != b2_dynamicBody) {
-            OverlapBody(*owned, nonDynamicLayers);
+        BodyRecord& body = *owned;
+        if (body.body == nullptr || body.body->GetType() == b2_dynamicBody) {
+            continue;
         }
+        if (!body.quiet && nonDynamicLayers != 0) {
+            for (ColliderRecord* own : body.colliders) {
+                if (!own->fixtures.empty() && (settings.CollisionMask(own->layer) & nonDynamicLayers) != 0) {
+                    OverlapCollider(body, *own);
+                }
+            }
+        }
+        body.passPosition = body.body->GetPosition();
+        body.passAngle = body.body->GetAngle();
+        body.touched = false;
     }
 }
 
-void PhysicsWorldImpl::OverlapBody(BodyRecord& body, unsigned nonDynamicLayers) {
-    const b2Transform& xf = body.body->GetTransform();
-    for (ColliderRecord* own : body.colliders) {
-        const unsigned meets = settings.CollisionMask(own->layer);
-        if ((meets & nonDynamicLayers) == 0) {
-            continue;
-        }
-        for (b2Fixture* fixture : own->fixtures) {
-            const b2AABB& box = fixture->GetAABB(0);
-            QueryWorld(*world, box, [&](b2Fixture* found) {
-                const b2Body* other = found->GetBody();
-                if (other == body.body || other->GetType() == b2_dynamicBody) {
-                    return true;
-                }
-                // Each pair of bodies once: from the one that joined first.
-                const auto* otherRecord = reinterpret_cast<const BodyRecord*>(found->GetBody()->GetUserData().pointer);
-                ColliderRecord* theirs = RecordOf(found);
-                if (otherRecord->id < body.id || (meets & (1u << theirs->layer)) == 0 ||
-                    !b2TestOverlap(box, found->GetAABB(0))) {
-                    return true;
-                }
-                if (!b2TestOverlap(fixture->GetShape(), 0, found->GetShape(), 0, xf, other->GetTransform())) {
-                    return true;
-                }
-                ContactPair& pair = PairOf(*own, *theirs);
-                if (pair.overlapPass != pass) {
-                    pair.overlapPass = pass;
-                    const bool ownFirst = own->id < theirs->id;
-                    Touch(ownFirst ? *fixture : *found, ownFirst ? xf : other->GetTransform(),
-                          ownFirst ? *found : *fixture, ownFirst ? other->GetTransform() : xf, pair.point,
-                          pair.normal);
-                }
-                return true;
-            });
-        }
+void PhysicsWorldImpl::OverlapCollider(BodyRecord& body, ColliderRecord& own) {
+    const unsigned meets = settings.CollisionMask(own.layer);
+    b2AABB box = own.fixtures.front()->GetAABB(0);
+    for (const b2Fixture* fixture : own.fixtures) {
+        box.Combine(fixture->GetAABB(0));
     }
+    const b2Transform& xf = body.body->GetTransform();
+    QueryWorld(*world, box, [&](b2Fixture* found) {
+        b2Body* other = found->GetBody();
+        if (other == body.body || other->GetType() == b2_dynamicBody) {
+            return true;
+        }
+        ColliderRecord* theirs = RecordOf(found);
+        const auto* otherRecord = reinterpret_cast<const BodyRecord*>(other->GetUserData().pointer);
+        // Two moving bodies meet once, from the one that joined first.
+        if ((!otherRecord->quiet && otherRecord->id < body.id) || (meets & (1u << theirs->layer)) == 0) {
+            return true;
+        }
+        const auto known = pairs.find(PairKey(own.id, theirs->id));
+        if (known != pairs.end() && known->second.overlapPass == pass) {
+            return true;
+        }
+        const b2AABB& theirBox = found->GetAABB(0);
+        for (b2Fixture* fixture : own.fixtures) {
+            if (!b2TestOverlap(fixture->GetAABB(0), theirBox) ||
+                !b2TestOverlap(fixture->GetShape(), 0, found->GetShape(), 0, xf, other->GetTransform())) {
+                continue;
+            }
+            ContactPair& pair = PairOf(own, *theirs);
+            pair.overlapPass = pass;
+            const bool ownFirst = own.id < theirs->id;
+            Touch(ownFirst ? *fixture : *found, ownFirst ? xf : other->GetTransform(), ownFirst ? *found : *fixture,
+                  ownFirst ? other->GetTransform() : xf, pair.point, pair.normal);
+            break;
+        }
+        return true;
+    });
 }
 
 // The point and normal of a Box2D contact between the pair's fixtures.

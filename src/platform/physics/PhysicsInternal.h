@@ -55,6 +55,12 @@ struct BodyRecord {
     float bodyAngle = 0.0f;
 
     bool massDirty = true;
+    // For our overlap pass: the pose it last looked at, and whether anything
+    // else about the body (shapes, layers, type, a teleport) changed since.
+    b2Vec2 passPosition{0.0f, 0.0f};
+    float passAngle = 0.0f;
+    bool touched = true;
+    bool quiet = false;
     std::optional<Vec2> moveTarget;
     b2Vec2 velocityBeforeMove{0.0f, 0.0f};
 };
@@ -168,7 +174,7 @@ private:
     ContactPair& PairOf(ColliderRecord& a, ColliderRecord& b);
     void EndPairsOf(const ColliderRecord& record);
     void OverlapPass();
-    void OverlapBody(BodyRecord& body, unsigned nonDynamicLayers);
+    void OverlapCollider(BodyRecord& body, ColliderRecord& own);
     void DeliverEvents();
     void UpdateContactPoint(ContactPair& pair);
 

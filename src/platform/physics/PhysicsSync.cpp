@@ -111,6 +111,7 @@ void PhysicsWorldImpl::ApplyBodyType(BodyRecord& record) {
         // next step; a transform set in place asks for it at its start, so a
         // pair that changes hands between Box2D and our pass has no gap.
         body->SetTransform(body->GetPosition(), body->GetAngle());
+        record.touched = true;
     }
     body->SetFixedRotation(rigidBody.fixedRotation);
     ApplyBodyMass(record);
@@ -163,6 +164,7 @@ void PhysicsWorldImpl::PollBodies() {
                 record.body->SetAwake(true);
             }
             record.synced = now;
+            record.touched = true;
             record.bodyPosition = record.body->GetPosition();
             record.bodyAngle = record.body->GetAngle();
         }
@@ -276,11 +278,17 @@ void PhysicsWorldImpl::PollCollider(ColliderRecord& record) {
         for (b2Fixture* fixture : record.fixtures) {
             fixture->Refilter();
         }
+        if (record.body != nullptr) {
+            record.body->touched = true;
+        }
     }
     if (record.collider->isTrigger != record.isTrigger) {
         record.isTrigger = record.collider->isTrigger;
         for (b2Fixture* fixture : record.fixtures) {
             fixture->SetSensor(record.isTrigger);
+        }
+        if (record.body != nullptr) {
+            record.body->touched = true;
         }
     }
 }
@@ -293,6 +301,7 @@ void PhysicsWorldImpl::DestroyFixtures(ColliderRecord& record) {
         }
         if (!record.fixtures.empty()) {
             record.body->massDirty = true;
+            record.body->touched = true;
         }
     }
     record.fixtures.clear();
@@ -356,6 +365,7 @@ void PhysicsWorldImpl::RebuildShape(ColliderRecord& record) {
         record.fixtures.push_back(fixture);
     }
     body.massDirty = true;
+    body.touched = true;
 }
 
 void PhysicsWorldImpl::ApplyMoves(float dt) {

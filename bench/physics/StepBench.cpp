@@ -1,0 +1,152 @@
+// One physics step of a busy level against its budget of 1 ms: 10 drawn rings
+// (a dynamic body each, a band of about 300 points and 150 dots as child
+// colliders) tumbling with 20 dynamic obstacles onto a floor between walls.
+// The level is dropped again every 3 seconds so that the step never measures
+// a world gone to sleep.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "platform/content/Resources.h"
+#include "platform/core/Layers.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CircleCollider.h"
+#include "platform/physics/PhysicsSettings.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PolygonCollider.h"
+#include "platform/physics/RigidBody.h"
+
+using namespace inkloop::platform;
+
+namespace {
+
+constexpr int RINGS = 10;
+constexpr int DOTS_PER_RING = 150;
+constexpr int OBSTACLES = 20;
+constexpr float RING_RADIUS = 0.9f;
+constexpr float DOT_RADIUS = 0.06f;
+constexpr float HALF_WIDTH = 0.048f;  // 0.8 of the dot, as the game wraps its strokes
+constexpr float STEP = 0.02f;
+constexpr int STEPS_PER_DROP = 150;
+
+// The band the game wraps around a stroke: one side appended, the other inserted at the front.
+std::vector<Vec2> Band(const std::vector<Vec2>& stroke) {
+    std::deque<Vec2> outline;
+    for (std::size_t i = 0; i < stroke.size(); ++i) {
+        const Vec2 d = i == 0 ? Vec2{} : stroke[i] - stroke[i - 1];
+        const float angle = std::atan2(d.x, -d.y);
+        const Vec2 u{std::cos(angle), std::sin(angle)};
+        outline.push_back(stroke[i] + u * HALF_WIDTH);
+        outline.push_front(stroke[i] - u * HALF_WIDTH);
+    }
+    return {outline.begin(), outline.end()};
+}
+
+struct Level {
+    struct Placed {
+        Ref<SceneObject> object;
+        Vec2 start;
+    };
+
+    Scene scene;
+    std::unique_ptr<PhysicsWorld> world;
+    std::vector<Placed> placed;
+
+    explicit Level(BodyType ringType) {
+        Resources resources(INKLOOP_SOURCE_DIR "/resources");
+        world = std::make_unique<PhysicsWorld>(scene, PhysicsSettings::Load(resources));
+        scene.AddSystem(*world);
+        Static("Floor", {0.0f, -9.5f}, {11.25f, 1.0f});
+        Static("LeftWall", {-6.1f, 0.0f}, {1.0f, 20.0f});
+        Static("RightWall", {6.1f, 0.0f}, {1.0f, 20.0f});
+        for (int i = 0; i < RINGS; ++i) {
+            Ring(i, {-2.6f + 5.2f * static_cast<float>(i % 2), -6.0f + 3.0f * static_cast<float>(i / 2)}, ringType);
+        }
+        for (int i = 0; i < OBSTACLES; ++i) {
+            Obstacle(i, {-4.5f + 1.0f * static_cast<float>(i % 10), -3.5f + 6.0f * static_cast<float>(i / 10)});
+        }
+        world->OnFixedStep(STEP);  // shapes built, bodies made
+    }
+
+    void Static(const char* name, Vec2 at, Vec2 size) {
+        auto object = scene.CreateObject(name);
+        object->SetLayer(Layers::NameToLayer("Obstacle"));
+        object->GetTransform().SetPosition(at);
+        object->AddComponent<BoxCollider>()->SetSize(size);
+    }
+
+    // Drawn at the world origin with its points in world space, as the game draws.
+    void Ring(int index, Vec2 center, BodyType type) {
+        auto line = scene.CreateObject("Line_" + std::to_string(index));
+        line->SetLayer(Layers::NameToLayer("Line"));
+        auto body = line->AddComponent<RigidBody>();
+        body->SetType(type);
+        body->SetBullet(true);
+        std::vector<Vec2> stroke;
+        for (int i = 0; i <= DOTS_PER_RING; ++i) {
+            const float angle = 2.0f * PI * static_cast<float>(i) / DOTS_PER_RING;
+            stroke.push_back(center + Vec2{std::cos(angle), std::sin(angle)} * RING_RADIUS);
+        }
+        line->AddComponent<PolygonCollider>()->SetPoints(Band(stroke));
+        for (int i = 0; i < DOTS_PER_RING; ++i) {
+            auto dot = scene.CreateObject("Dot_" + std::to_string(i), line.Get());
+            dot->SetLayer(Layers::NameToLayer("Dot"));
+            dot->GetTransform().SetLocalPosition(stroke[static_cast<std::size_t>(i)]);
+            dot->AddComponent<CircleCollider>()->SetRadius(DOT_RADIUS);
+        }
+        placed.push_back({line, {}});
+    }
+
+    void Obstacle(int index, Vec2 at) {
+        auto object = scene.CreateObject("Obstacle_" + std::to_string(index));
+        object->SetLayer(Layers::NameToLayer("Obstacle"));
+        object->GetTransform().SetPosition(at);
+        object->AddComponent<RigidBody>();
+        if (index % 2 == 0) {
+            object->AddComponent<BoxCollider>()->SetSize({0.6f, 0.6f});
+        } else {
+            object->AddComponent<CircleCollider>()->SetRadius(0.3f);
+        }
+        placed.push_back({object, at});
+    }
+
+    // Everything back where it started, at rest: the game moving transforms.
+    void Drop() {
+        for (Placed& p : placed) {
+            p.object->GetTransform().SetPosition(p.start);
+            p.object->GetTransform().SetLocalEulerAngles({});
+            auto body = p.object->GetComponent<RigidBody>();
+            body->SetVelocity({});
+            body->SetAngularVelocity(0.0f);
+        }
+    }
+};
+
+void Run(benchmark::State& state, BodyType ringType) {
+    Level level(ringType);
+    int steps = 0;
+    for (auto _ : state) {
+        level.world->OnFixedStep(STEP);
+        if (++steps == STEPS_PER_DROP) {
+            state.PauseTiming();
+            level.Drop();
+            steps = 0;
+            state.ResumeTiming();
+        }
+    }
+}
+
+// Rings falling, tumbling, landing on obstacles and on each other's obstacles.
+void BM_StepTenDynamicRings(benchmark::State& state) { Run(state, BodyType::Dynamic); }
+BENCHMARK(BM_StepTenDynamicRings)->Unit(benchmark::kMicrosecond);
+
+// The level before the first stroke: rings hang kinematic, so every pair with
+// them comes from our own overlap pass.
+void BM_StepTenKinematicRings(benchmark::State& state) { Run(state, BodyType::Kinematic); }
+BENCHMARK(BM_StepTenKinematicRings)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
