@@ -1,0 +1,62 @@
+// The game binary as a player or CI runs it.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "GameFixture.h"
+#include "game/Constants.h"
+#include "platform/storage/Prefs.h"
+
+namespace {
+struct GameRun {
+    std::string output;
+    int exitCode = -1;
+};
+
+GameRun RunGame(const std::string& arguments) {
+    const std::string command = std::string(INKLOOP_BINARY) + " " + arguments + " 2>/dev/null";
+    GameRun run;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        std::array<char, 512> buffer{};
+        while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
+            run.output += buffer.data();
+        }
+        const int status = pclose(pipe);
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return run;
+}
+}  // namespace
+
+TEST_F(GameFixture, HeadlessRunPrintsOneJsonLine) {
+    const GameRun run = RunGame("--headless --level 1 --max-seconds 2 --resources " + resources.string());
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, "{\"level\":1,\"real_level\":1,\"result\":\"timeout\",\"seconds\":2,\"ink_used\":0,\"strokes\":0}\n");
+}
+
+TEST_F(GameFixture, LevelFortyOnePlaysFileOneAndSavesOnlyTheRealLevel) {
+    UseLevelCount(40);
+    const GameRun run = RunGame("--headless --level 41 --max-seconds 0.5 --expect win --resources " + resources.string() +
+                            " --data-dir " + data.string());
+    EXPECT_NE(run.output.find("\"level\":41,\"real_level\":1,\"result\":\"timeout\""), std::string::npos) << run.output;
+    EXPECT_EQ(run.exitCode, 1) << "a win was expected and did not come";
+    inkloop::platform::Prefs prefs(data);
+    EXPECT_EQ(prefs.GetInt(inkloop::Constants::CURRENT_LEVEL_CACHE_KEY), 1);
+    EXPECT_FALSE(prefs.HasKey(inkloop::Constants::DISPLAY_LEVEL_CACHE_KEY));
+}
+
+TEST_F(GameFixture, CheckContentListsDefectsAndFails) {
+    EXPECT_EQ(RunGame("--check-content --resources " + resources.string()).exitCode, 0);
+    Write("LevelConfigs/2.xml", "<LevelConfig initPlayerStatus=\"two\"/>");
+    const GameRun run = RunGame("--check-content --resources " + resources.string());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find("LevelConfigs/2.xml:1: initPlayerStatus: a whole number expected"), std::string::npos)
+        << run.output;
+}
+
+TEST_F(GameFixture, MistakesOnTheCommandLineAreRefused) {
+    EXPECT_EQ(RunGame("--level zero").exitCode, 2);
+    EXPECT_EQ(RunGame("--help").exitCode, 0);
+}
