@@ -5,6 +5,7 @@
 // a world gone to sleep.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <memory>
@@ -46,6 +47,35 @@ std::vector<Vec2> Band(const std::vector<Vec2>& stroke) {
     return {outline.begin(), outline.end()};
 }
 
+// Douglas-Peucker over the open outline, as the game thins a band when the line is done.
+void Thin(const std::vector<Vec2>& points, std::size_t first, std::size_t last, float tolerance,
+          std::vector<Vec2>& out) {
+    float farthest = 0.0f;
+    std::size_t at = first;
+    const Vec2 a = points[first];
+    const Vec2 ab = points[last] - a;
+    const float length = std::max(ab.Magnitude(), 1e-6f);
+    for (std::size_t i = first + 1; i < last; ++i) {
+        const float d = std::fabs(Vec2::Cross(ab, points[i] - a)) / length;
+        if (d > farthest) {
+            farthest = d;
+            at = i;
+        }
+    }
+    if (farthest > tolerance) {
+        Thin(points, first, at, tolerance, out);
+        Thin(points, at, last, tolerance, out);
+    } else {
+        out.push_back(points[last]);
+    }
+}
+
+std::vector<Vec2> Thinned(const std::vector<Vec2>& points, float tolerance) {
+    std::vector<Vec2> out{points.front()};
+    Thin(points, 0, points.size() - 1, tolerance, out);
+    return out;
+}
+
 struct Level {
     struct Placed {
         Ref<SceneObject> object;
@@ -56,7 +86,9 @@ struct Level {
     std::unique_ptr<PhysicsWorld> world;
     std::vector<Placed> placed;
 
-    explicit Level(BodyType ringType) {
+    float thinning = 0.0f;  // the game's tolerance once a line is done, or 0 for the raw band
+
+    explicit Level(BodyType ringType, float bandThinning = 0.0f) : thinning(bandThinning) {
         Resources resources(INKLOOP_SOURCE_DIR "/resources");
         world = std::make_unique<PhysicsWorld>(scene, PhysicsSettings::Load(resources));
         scene.AddSystem(*world);
@@ -91,7 +123,8 @@ struct Level {
             const float angle = 2.0f * PI * static_cast<float>(i) / DOTS_PER_RING;
             stroke.push_back(center + Vec2{std::cos(angle), std::sin(angle)} * RING_RADIUS);
         }
-        line->AddComponent<PolygonCollider>()->SetPoints(Band(stroke));
+        const std::vector<Vec2> band = Band(stroke);
+        line->AddComponent<PolygonCollider>()->SetPoints(thinning > 0.0f ? Thinned(band, thinning) : band);
         for (int i = 0; i < DOTS_PER_RING; ++i) {
             auto dot = scene.CreateObject("Dot_" + std::to_string(i), line.Get());
             dot->SetLayer(Layers::NameToLayer("Dot"));
@@ -126,8 +159,8 @@ struct Level {
     }
 };
 
-void Run(benchmark::State& state, BodyType ringType) {
-    Level level(ringType);
+void Run(benchmark::State& state, BodyType ringType, float thinning = 0.0f) {
+    Level level(ringType, thinning);
     int steps = 0;
     for (auto _ : state) {
         level.world->OnFixedStep(STEP);
@@ -143,6 +176,10 @@ void Run(benchmark::State& state, BodyType ringType) {
 // Rings falling, tumbling, landing on obstacles and on each other's obstacles.
 void BM_StepTenDynamicRings(benchmark::State& state) { Run(state, BodyType::Dynamic); }
 BENCHMARK(BM_StepTenDynamicRings)->Unit(benchmark::kMicrosecond);
+
+// The same rings with their bands thinned at 0.05, as lines are once drawn.
+void BM_StepTenDynamicRingsThinned(benchmark::State& state) { Run(state, BodyType::Dynamic, 0.05f); }
+BENCHMARK(BM_StepTenDynamicRingsThinned)->Unit(benchmark::kMicrosecond);
 
 // The level before the first stroke: rings hang kinematic, so every pair with
 // them comes from our own overlap pass.
