@@ -200,3 +200,31 @@ TEST(PhysicsWorld, ComponentsOutliveTheWorldSafely) {
     EXPECT_EQ(body->Velocity(), Vec2(1.0f, 2.0f));
     scene.DestroyImmediate(*box);
 }
+
+// As the game lets loose bodies ride moving platforms: a body put under the
+// platform's root moves with it, its shape unchanged.
+TEST(PhysicsWorld, BodyUnderAMovingParentRidesAlong) {
+    PhysicsScene s;
+    auto platform = s.Object("Platform", {0.0f, 0.0f});
+    auto deck = s.Object("Body", {0.0f, 0.0f}, "MovingPlatform", platform.Get());
+    deck->AddComponent<BoxCollider>()->SetSize({4.0f, 1.0f});
+    auto box = s.Box("Box", {0.0f, 1.2f}, {1.0f, 1.0f}, BodyType::Dynamic);
+    s.Seconds(1.0);
+    ASSERT_NEAR(box->GetTransform().Position().y, 1.0f, 0.03f);
+
+    box->SetParent(platform.Get());
+    for (int i = 0; i < 60; ++i) {
+        platform->GetTransform().SetPosition(platform->GetTransform().Position() + Vec3{0.02f, 0.0f, 0.0f});
+        s.Frames(1);
+    }
+    EXPECT_NEAR(box->GetTransform().Position().x, 1.2f, 0.05f);
+    EXPECT_NEAR(box->GetTransform().Position().y, 1.0f, 0.03f);
+    EXPECT_NEAR(box->GetTransform().LocalPosition().x, 0.0f, 0.05f);
+
+    box->SetParent(nullptr);  // off the platform again: it stays, the deck moves on
+    for (int i = 0; i < 60; ++i) {
+        platform->GetTransform().SetPosition(platform->GetTransform().Position() + Vec3{0.02f, 0.0f, 0.0f});
+        s.Frames(1);
+    }
+    EXPECT_LT(box->GetTransform().Position().x, 1.6f);
+}

@@ -50,6 +50,19 @@ void SnapshotLocals(BodyRecord& record) {
     record.syncedLocalEuler = transform.LocalEulerAngles();
 }
 
+bool SameLinks(const std::vector<ColliderLink>& a, const std::vector<ColliderLink>& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].object != b[i].object || !(a[i].position == b[i].position) || !(a[i].euler == b[i].euler) ||
+            !(a[i].scale == b[i].scale)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void MarkShapesDirty(BodyRecord& record) {
     for (ColliderRecord* collider : record.colliders) {
         collider->shapeDirty = true;
@@ -205,6 +218,21 @@ void PhysicsWorldImpl::Resolve(ColliderRecord& record) {
         target = found->record;
     }
 
+    std::vector<ColliderLink> links;
+    if (found != nullptr) {
+        for (std::size_t i = 0; i < foundAt; ++i) {
+            const Transform& transform = record.ancestry[i]->GetTransform();
+            links.push_back({record.ancestry[i], transform.LocalPosition(), transform.LocalEulerAngles(),
+                             transform.LocalScale()});
+        }
+    }
+    // Still the same body by the same way down, as when a line with its dots
+    // is moved under a platform: the fixtures stand as they are.
+    if (target != nullptr && record.body == target && !record.ownsBody && SameLinks(links, record.links)) {
+        record.resolved = true;
+        return;
+    }
+
     DestroyFixtures(record);
     if (record.body != nullptr && (record.ownsBody || record.body != target)) {
         BodyRecord* old = record.body;
@@ -217,7 +245,7 @@ void PhysicsWorldImpl::Resolve(ColliderRecord& record) {
         }
     }
 
-    record.links.clear();
+    record.links = std::move(links);
     if (found == nullptr) {
         BodyRecord& own = NewBodyRecord(object, nullptr);
         own.synced = ReadPose(object);
@@ -232,12 +260,6 @@ void PhysicsWorldImpl::Resolve(ColliderRecord& record) {
         own.bodyAngle = own.body->GetAngle();
         target = &own;
         record.ownsBody = true;
-    } else {
-        for (std::size_t i = 0; i < foundAt; ++i) {
-            const Transform& transform = record.ancestry[i]->GetTransform();
-            record.links.push_back({record.ancestry[i], transform.LocalPosition(), transform.LocalEulerAngles(),
-                                    transform.LocalScale()});
-        }
     }
     if (target != nullptr && record.body != target) {
         target->colliders.push_back(&record);
