@@ -13,6 +13,7 @@
 #include "platform/content/Template.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/nav/PathGraph.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/services/AdService.h"
 #include "platform/storage/Prefs.h"
@@ -245,7 +246,14 @@ void GameManager::HideTip() {
     }
 }
 
+void GameManager::RescanPathGraph() {
+    if (auto* graph = GetScene().GetSystem<platform::PathGraph>(); graph != nullptr && graph->IsActive()) {
+        graph->ScanAsync();
+    }
+}
+
 void GameManager::DoAfterFirstDrawed() {
+    RescanPathGraph();
     GameGlobalStatic::EnableDynamicObj();
     GetScene().GetTime().SetTimeScale(timeScale);
 }
@@ -270,6 +278,7 @@ platform::Routine GameManager::DelAndLoadScene(bool delay) {
     if (DotLineFactory* factory = DotLineFactory::Instance()) {
         factory->InitTipCoroutine();
     }
+    RescanPathGraph();
 }
 
 void GameManager::GenNewLevelData(bool delay) { StartRoutine(DelAndLoadScene(delay)); }

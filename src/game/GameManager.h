@@ -82,6 +82,7 @@ private:
     void InitVars();
     void InitCheckIfTip();
     void UpdateLevelEventParams();
+    void RescanPathGraph();
     platform::Routine DelAndLoadScene(bool delay);
     [[nodiscard]] float Now() const;
 

@@ -14,6 +14,10 @@
 #include "platform/storage/Prefs.h"
 #include "platform/tween/Tweens.h"
 #include "world/LevelLoseRequests.h"
+#include "world/PathGraphRequests.h"
+#include "platform/nav/NavSettings.h"
+#include "platform/nav/PathGraph.h"
+#include "platform/render/Camera.h"
 
 namespace inkloop {
 
@@ -64,9 +68,15 @@ bool GameWorld::Build(std::string& error) {
     if (!analytics->Open(setup.dataDir)) {
         platform::Log::Warning("analytics are not recorded: " + setup.dataDir.string() + " is not writable");
     }
+    pathGraph = std::make_unique<platform::PathGraph>(
+        *physics, platform::NavSettings::Load(setup.resources->Root() / "Settings/Navigation.xml"));
     scene.AddSystem(*physics);
+    scene.AddSystem(*pathGraph);
     scene.AddSystem(*tweens);
     scene.AddSystem(*ads);
+    PathGraphRequests::updateWithinBounds = [graph = pathGraph.get()](const platform::NavBounds& bounds) {
+        graph->UpdateBounds(bounds);
+    };
 
     GameContext::Services services;
     services.scene = &scene;
@@ -97,8 +107,24 @@ bool GameWorld::Build(std::string& error) {
             manager->testLevel = setup.testLevel;
         }
     }
+    MeasureVisibleWorld(*root);
     scene.Wake(*root);
     return true;
+}
+
+// The visible world: 11.25 units wide by the main camera's height, centred on the origin.
+void GameWorld::MeasureVisibleWorld(platform::SceneObject& sceneRoot) {
+    // The scene is not awake yet, so its camera is looked up in the tree itself.
+    auto cameras = sceneRoot.GetComponentsInChildren<platform::Camera>(true);
+    auto camera = cameras.empty() ? platform::Ref<platform::Camera>() : cameras.front();
+    if (camera.IsNull()) {
+        platform::Log::Warning("the game scene has no camera");
+        return;
+    }
+    GameGlobalStatic::viewHalfHeight = camera->OrthographicSize();
+    GameGlobalStatic::viewHalfWidth = camera->ViewWidth() / 2.0f;
+    pathGraph->SetVisibleWorld({-GameGlobalStatic::viewHalfWidth, GameGlobalStatic::viewHalfWidth,
+                                -GameGlobalStatic::viewHalfHeight, GameGlobalStatic::viewHalfHeight});
 }
 
 void GameWorld::Shutdown(bool notifyQuit) {
@@ -112,13 +138,14 @@ void GameWorld::Shutdown(bool notifyQuit) {
     }
     scene.Clear();
     for (platform::EngineSystem* system :
-         {static_cast<platform::EngineSystem*>(physics.get()), static_cast<platform::EngineSystem*>(tweens.get()),
-          static_cast<platform::EngineSystem*>(ads.get())}) {
+         {static_cast<platform::EngineSystem*>(physics.get()), static_cast<platform::EngineSystem*>(pathGraph.get()),
+          static_cast<platform::EngineSystem*>(tweens.get()), static_cast<platform::EngineSystem*>(ads.get())}) {
         if (system != nullptr) {
             scene.RemoveSystem(*system);
         }
     }
     LevelLoseRequests::lose = nullptr;
+    PathGraphRequests::updateWithinBounds = nullptr;
     GameContext::Unbind();
 }
 

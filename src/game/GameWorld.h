@@ -13,10 +13,12 @@ class Haptics;
 class LocalAdService;
 class LocalAnalytics;
 class PhysicsWorld;
+class PathGraph;
 class PhysicsSettings;
 class Prefs;
 class Resources;
 class Scene;
+class SceneObject;
 class TemplateLibrary;
 class Tweens;
 }  // namespace inkloop::platform
@@ -63,10 +65,13 @@ public:
                                                                std::string& error);
 
 private:
+    void MeasureVisibleWorld(platform::SceneObject& sceneRoot);
+
     Setup setup;
     std::unique_ptr<platform::Prefs> prefs;
     std::unique_ptr<platform::TemplateLibrary> templates;
     std::unique_ptr<platform::PhysicsWorld> physics;
+    std::unique_ptr<platform::PathGraph> pathGraph;
     std::unique_ptr<platform::Tweens> tweens;
     std::unique_ptr<platform::LocalAdService> ads;
     std::unique_ptr<platform::LocalAnalytics> analytics;
