@@ -76,6 +76,29 @@ TEST_F(BirdFixture, AStartRingOverlappingTheFinalRingIsWonWithoutDrawing) {
     EXPECT_EQ(GameGlobalStatic::gameState, GAME_STATE::BEGIN);
 }
 
+TEST_F(BirdFixture, AfterTheWinTheBirdFliesOutThroughItsAgentWithoutItsFrameHooks) {
+    // The exit point of the win effects, just beyond the right edge of the view.
+    std::string scene = Read("Scenes/Game.xml");
+    const std::string env = "<object name=\"Env\"/>";
+    ASSERT_NE(scene.find(env), std::string::npos);
+    scene.replace(scene.find(env), env.size(),
+                  env + "<object name=\"OutsideTarget\"><transform position=\"6 3 0\"/></object>");
+    Write("Scenes/Game.xml", scene);
+    PlayLevel({START_RING, FINAL_RING, BIRD, GROUND});
+    Ref<Player> bird = Bird();
+    ASSERT_TRUE(bird);
+    ASSERT_TRUE(RunUntil(5.0, [&] { return GameGlobalStatic::gameState == GAME_STATE::END; }));
+    const Vec2 exit{6.0f, 3.0f};
+    const float before = Vec2::Distance(bird->GetTransform().Position().XY(), exit);
+    session->RunSeconds(2.0);
+    ASSERT_TRUE(bird->currTarget);
+    EXPECT_EQ(bird->currTarget->GetObject().Name(), "OutsideTarget");
+    // Only the agent's search notifications bring the destination up to date now.
+    ASSERT_TRUE(bird->ai->destination);
+    EXPECT_EQ(bird->ai->destination->x, 6.0f);
+    EXPECT_LT(Vec2::Distance(bird->GetTransform().Position().XY(), exit), before - 1.0f);
+}
+
 TEST_F(BirdFixture, RingsApartAreNotWonAndTheBirdSettlesIdleInItsRing) {
     PlayLevel({{"Lines_InitLine_1", "Lines_Ring", {-2.5f, -2.0f}},
                {"Lines_Final_1", "Lines_FinalRing", {2.5f, 2.0f}},
