@@ -38,11 +38,7 @@ protected:
 
     void SetUp() override {
         GameFixture::SetUp();
-        namespace fs = std::filesystem;
-        for (const auto& entry : fs::directory_iterator(fs::path(INKLOOP_SOURCE_DIR) / "tests/bird/Birds")) {
-            fs::copy_file(entry.path(), resources / "Prefabs/Birds" / entry.path().filename(),
-                          fs::copy_options::overwrite_existing);
-        }
+        // The bird's own types, in case the game does not register them itself.
         using inkloop::platform::ComponentRegistry;
         ComponentRegistry::Register<inkloop::Player>("Player");
         ComponentRegistry::Register<inkloop::platform::NavAgent>("NavAgent");
