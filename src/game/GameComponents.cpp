@@ -4,10 +4,13 @@
 #include "game/GameWorld.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/render/Animator.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/timectl/TimeComponents.h"
 #include "platform/ui/UiComponents.h"
+#include "world/Player.h"
 #include "world/WorldComponents.h"
 
 namespace inkloop {
@@ -20,6 +23,9 @@ void GameWorld::RegisterComponents() {
     platform::ComponentRegistry::Register<platform::AudioSource>("AudioSource");
     platform::ComponentRegistry::Register<GameManager>("GameManager");
     platform::ComponentRegistry::Register<AudioManager>("AudioManager");
+    platform::ComponentRegistry::Register<platform::NavAgent>("NavAgent");
+    platform::ComponentRegistry::Register<platform::Animator>("Animator");
+    platform::ComponentRegistry::Register<Player>("Player");
     WorldComponents::Register();
     platform::ComponentRegistry::Register<DotLineFactory>("DotLineFactory");
 }
