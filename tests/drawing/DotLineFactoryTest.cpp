@@ -602,3 +602,17 @@ TEST_F(DrawingTest, ANewPencilRestylesTheInkBar) {
     RunReplay();
     EXPECT_NEAR(factory.progressSlider->Value(), 1.0f - static_cast<float>(factory.useDots) / 1200.0f, 1e-5f);
 }
+
+TEST_F(DrawingTest, TheLoseWatchDoesNotLoseALevelThatEndedWhileItWaited) {
+    WriteLevel(2, {});
+    ASSERT_NO_FATAL_FAILURE(Start(2));
+    DotLineFactory& factory = *Factory();
+    factory.useDots = 1199;
+    Play(Sample(0.0, "press", {1.0f, -9.0f}) + Sample(0.1, "release", {1.0f, -9.0f}));
+    RunReplay();
+    ASSERT_TRUE(factory.hasReachDotLimit);
+    // The level ends some other way (a bound, the restart button) within the watch's second.
+    GameGlobalStatic::gameState = GAME_STATE::END;
+    session->RunSeconds(3.0);
+    EXPECT_EQ(Manager().LoseCount(), 0);
+}
