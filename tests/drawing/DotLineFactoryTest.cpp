@@ -611,7 +611,11 @@ TEST_F(DrawingTest, TheLoseWatchDoesNotLoseALevelThatEndedWhileItWaited) {
     Play(Sample(0.0, "press", {1.0f, -9.0f}) + Sample(0.1, "release", {1.0f, -9.0f}));
     RunReplay();
     ASSERT_TRUE(factory.hasReachDotLimit);
-    // The level ends some other way (a bound, the restart button) within the watch's second.
+    // Everything comes to rest; then, before the watch's next pass, the level
+    // ends some other way (a bound, the restart button).
+    auto stroke = Strokes().at(0)->GetComponent<DynamicObject>();
+    ASSERT_TRUE(RunUntil([&] { return stroke->isStopped; }, 5.0));
+    ASSERT_EQ(Manager().LoseCount(), 0) << "the watch passed after the rest in the same frame";
     GameGlobalStatic::gameState = GAME_STATE::END;
     session->RunSeconds(3.0);
     EXPECT_EQ(Manager().LoseCount(), 0);
