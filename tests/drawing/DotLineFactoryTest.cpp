@@ -410,16 +410,37 @@ TEST_F(DrawingTest, WithTheInkSpentTheLevelIsLostAtTheFirstWholeSecondPassAtWhic
     ASSERT_TRUE(RunUntil([&] { return factory.hasReachDotLimit; }));
     const double spentAt = Scene().GetTime().TimeSinceStart();
     EXPECT_FALSE(factory._drawingLine) << "the stroke ended with the ink";
-    ASSERT_TRUE(RunUntil([&] { return Manager().LoseCount() > 0; }, 15.0));
-    const double lostAfter = Scene().GetTime().TimeSinceStart() - spentAt;
-    EXPECT_GE(lostAfter, 1.0);
-    // A pass of the one-second watch, to within the frame it resumed in.
-    EXPECT_LT(lostAfter - std::floor(lostAfter + 1e-6), 1.0 / 60.0 + 1e-6);
     auto strokes = Strokes();
     ASSERT_EQ(strokes.size(), 1u);
-    EXPECT_TRUE(strokes[0]->GetComponent<DynamicObject>()->isStopped);
-    EXPECT_EQ(factory.player->animStatus, Constants::PLAYER_IDLE);
-    EXPECT_GT(lostAfter, 1.5) << "the stroke fell for a while before it rested";
+    auto rest = strokes[0]->GetComponent<DynamicObject>();
+    // Everything the watch asks for: lines and loose bodies at rest, the bird idle.
+    auto allRest = [&] {
+        bool still = factory.IsLinesAllStoped() && factory.player &&
+                     factory.player->animStatus == Constants::PLAYER_IDLE;
+        for (auto& object : Scene().FindAllWithTag(Constants::OBSTACLE_DYNAMIC)) {
+            still = still && object->GetComponent<DynamicObject>()->isStopped;
+        }
+        return still;
+    };
+    int passes = 0;
+    int restingPasses = 0;
+    while (Manager().LoseCount() == 0 && Scene().GetTime().TimeSinceStart() < spentAt + 15.0) {
+        session->RunFrame();
+        const int pass = static_cast<int>(std::floor(Scene().GetTime().TimeSinceStart() - spentAt + 1e-6));
+        if (pass > passes) {
+            passes = pass;
+            restingPasses += allRest() ? 1 : 0;
+        }
+    }
+    ASSERT_EQ(Manager().LoseCount(), 1);
+    const double lostAfter = Scene().GetTime().TimeSinceStart() - spentAt;
+    // At a pass of the one-second watch, to within the frame it resumed in ...
+    EXPECT_GE(lostAfter, 1.0);
+    EXPECT_LT(lostAfter - std::floor(lostAfter + 1e-6), 1.0 / 60.0 + 1e-6);
+    // ... the first at which everything rested.
+    EXPECT_EQ(restingPasses, 1);
+    EXPECT_GT(passes, 1) << "the stroke fell for a while before it rested";
+    EXPECT_TRUE(rest->isStopped);
 }
 
 TEST_F(DrawingTest, ThePencilFollowsTheTouchAndSwingsFasterForAFastDrag) {
