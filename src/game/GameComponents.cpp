@@ -1,4 +1,4 @@
-#include "drawing/DotLineFactory.h"
+#include "drawing/DrawingComponents.h"
 #include "game/AudioManager.h"
 #include "game/GameManager.h"
 #include "game/GameWorld.h"
@@ -27,7 +27,7 @@ void GameWorld::RegisterComponents() {
     platform::ComponentRegistry::Register<platform::Animator>("Animator");
     platform::ComponentRegistry::Register<Player>("Player");
     WorldComponents::Register();
-    platform::ComponentRegistry::Register<DotLineFactory>("DotLineFactory");
+    DrawingComponents::Register();
 }
 
 }  // namespace inkloop
