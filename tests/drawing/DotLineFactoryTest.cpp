@@ -14,6 +14,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UIElement.h"
@@ -640,4 +641,27 @@ TEST_F(DrawingTest, TheLoseWatchDoesNotLoseALevelThatEndedWhileItWaited) {
     GameGlobalStatic::gameState = GAME_STATE::END;
     session->RunSeconds(3.0);
     EXPECT_EQ(Manager().LoseCount(), 0);
+}
+
+TEST_F(DrawingTest, APressOnTheInterfaceOrAfterTheLevelEndedStartsNothing) {
+    WriteLevel(2, {});
+    ASSERT_NO_FATAL_FAILURE(Start(2));
+    DotLineFactory& factory = *Factory();
+    EventSystem events(Scene());
+    // The level label, at the top centre of the screen, is over free world.
+    const Vec2 label{540.0f, 145.0f};
+    ASSERT_TRUE(events.IsPointerOverUi(label));
+    std::ostringstream text;
+    text << "0 press " << label.x << " " << label.y << "\n0.1 drag 700 145\n0.2 release 700 145\n";
+    Play(text.str());
+    RunReplay();
+    EXPECT_TRUE(Strokes().empty());
+    EXPECT_FALSE(factory.hasTouched);
+    EXPECT_EQ(factory.useDots, 0);
+
+    GameGlobalStatic::gameState = GAME_STATE::END;
+    Play(Sample(0.0, "press", {0.0f, 2.0f}) + Sample(0.1, "drag", {1.0f, 2.0f}) + Sample(0.2, "release", {1.0f, 2.0f}));
+    RunReplay();
+    EXPECT_TRUE(Strokes().empty());
+    EXPECT_EQ(factory.useDots, 0);
 }
