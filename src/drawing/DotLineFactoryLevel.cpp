@@ -15,7 +15,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/nav/PathGraph.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/services/Haptics.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
