@@ -24,32 +24,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// A scratch copy of the content whose scene holds the drawing's objects.
+// A scratch copy of the content, for the data the session writes beside it.
 fs::path PrepareContent() {
     const fs::path root = fs::temp_directory_path() / ("inkloop-drawing-bench-" + std::to_string(::getpid()));
     fs::remove_all(root);
     fs::create_directories(root);
     fs::copy(fs::path(INKLOOP_SOURCE_DIR) / "resources", root / "resources", fs::copy_options::recursive);
     fs::create_directories(root / "data");
-    const fs::path scenePath = root / "resources/Scenes/Game.xml";
-    std::string scene = ReadFile(scenePath);
-    if (scene.find("\"TmpLR\"") == std::string::npos) {
-        const std::string open = "<object name=\"DotLineFactory\">";
-        const std::size_t at = scene.find(open);
-        const std::size_t end = scene.find("</object>", at);
-        if (at != std::string::npos && end != std::string::npos) {
-            scene.replace(at, end + std::string("</object>").size() - at,
-                          ReadFile(fs::path(INKLOOP_SOURCE_DIR) / "tests/drawing/SceneFragment.xml"));
-            std::ofstream(scenePath) << scene;
-        }
-    }
     return root;
 }
 

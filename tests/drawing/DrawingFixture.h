@@ -56,32 +56,12 @@ protected:
         data = root / "data";
         fs::create_directories(data);
         fs::copy(fs::path(INKLOOP_SOURCE_DIR) / "resources", resources, fs::copy_options::recursive);
-        UseDrawingScene();
     }
 
     void TearDown() override {
         replay.reset();
         session.reset();
         std::filesystem::remove_all(root);
-    }
-
-    // Until the game scene holds the drawing's objects, the scratch scene gets
-    // them from SceneFragment.xml in place of its bare controller.
-    void UseDrawingScene() {
-        std::string scene = Read("Scenes/Game.xml");
-        if (scene.find("\"TmpLR\"") != std::string::npos) {
-            return;
-        }
-        std::ifstream in(std::filesystem::path(INKLOOP_SOURCE_DIR) / "tests/drawing/SceneFragment.xml");
-        std::ostringstream fragment;
-        fragment << in.rdbuf();
-        const std::string open = "<object name=\"DotLineFactory\">";
-        const std::size_t at = scene.find(open);
-        ASSERT_NE(at, std::string::npos) << "the game scene has no DotLineFactory object";
-        const std::size_t end = scene.find("</object>", at);
-        ASSERT_NE(end, std::string::npos);
-        scene.replace(at, end + std::string("</object>").size() - at, fragment.str());
-        Write("Scenes/Game.xml", scene);
     }
 
     // Level file n with its configuration: the shipped start ring with the
