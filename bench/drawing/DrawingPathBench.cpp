@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -13,7 +12,6 @@
 #include <unistd.h>
 
 #include "drawing/DotLineFactory.h"
-#include "drawing/DrawingComponents.h"
 #include "game/GameSession.h"
 #include "platform/input/Replay.h"
 #include "platform/input/ReplayPlayer.h"
@@ -48,7 +46,6 @@ std::string Zigzag() {
 
 void BM_DrawAWholeInk(benchmark::State& state) {
     const fs::path root = PrepareContent();
-    DrawingComponents::Register();
     const auto replay = Replay::Parse(Zigzag());
     long dots = 0;
     for (auto _ : state) {

@@ -14,7 +14,6 @@
 #include <unistd.h>
 
 #include "drawing/DotLineFactory.h"
-#include "drawing/DrawingComponents.h"
 #include "drawing/DrawingLine.h"
 #include "game/GameGlobalStatic.h"
 #include "game/GameManager.h"
@@ -106,7 +105,6 @@ protected:
     // a 1080 x 1920 phone (the interface's screen adaptation is not part of
     // these tests).
     void Start(int level) {
-        inkloop::DrawingComponents::Register();
         inkloop::GameSessionOptions options;
         options.resourcesDir = resources;
         options.dataDir = data;
