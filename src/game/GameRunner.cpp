@@ -199,6 +199,7 @@ int RunWindow(const CommandLine& commandLine, const fs::path& resources) {
         setup.scene = &app.GetScene();
         setup.audio = &app.Audio();
         setup.haptics = &app.GetHaptics();
+        setup.pointer = &app.Pointer();
         setup.resources = std::make_shared<platform::Resources>(resources);
         setup.dataDir = app.DataDir();
         setup.testLevel = commandLine.level;

@@ -56,6 +56,7 @@ bool GameSession::Start(std::string& error) {
     setup.scene = &e.scene;
     setup.audio = &e.audio;
     setup.haptics = &e.haptics;
+    setup.pointer = &e.pointer;
     setup.resources = resources;
     setup.dataDir = options.dataDir;
     setup.testLevel = options.testLevel;

@@ -13,6 +13,9 @@
 #include "platform/services/LocalAnalytics.h"
 #include "platform/storage/Prefs.h"
 #include "platform/tween/Tweens.h"
+#include "platform/input/PointerListener.h"
+#include "platform/input/PointerSource.h"
+#include "platform/ui/EventSystem.h"
 #include "world/LevelLoseRequests.h"
 #include "world/PathGraphRequests.h"
 #include "platform/nav/NavSettings.h"
@@ -26,6 +29,16 @@ namespace {
 const std::vector<std::string> PLACEMENTS = {"video", "rewardedVideo", "LevelTip", "StoreLimitCountRewarded",
                                              "StorePopLimitCountRewarded"};
 }  // namespace
+
+// Hands the pointer to the interface so that buttons click and presses over
+// the interface are known.
+struct GameWorld::UiPointer final : platform::PointerListener {
+    explicit UiPointer(platform::EventSystem& events) : events(events) {}
+    void OnPointerPress(const platform::PointerSample& sample) override { events.PointerDown(sample.position); }
+    void OnPointerDrag(const platform::PointerSample& sample) override { events.PointerDrag(sample.position); }
+    void OnPointerRelease(const platform::PointerSample& sample) override { events.PointerUp(sample.position); }
+    platform::EventSystem& events;
+};
 
 GameWorld::GameWorld(Setup value) : setup(std::move(value)) {}
 
@@ -60,6 +73,11 @@ bool GameWorld::Build(std::string& error) {
     templates = std::make_unique<platform::TemplateLibrary>(*setup.resources);
     physics = std::make_unique<platform::PhysicsWorld>(scene, *settings);
     tweens = std::make_unique<platform::Tweens>(scene);
+    eventSystem = std::make_unique<platform::EventSystem>(scene);
+    if (setup.pointer != nullptr) {
+        uiPointer = std::make_unique<UiPointer>(*eventSystem);
+        setup.pointer->AddListener(uiPointer.get());
+    }
     auto mode = platform::ParseAdMode(setup.adsMode);
     ads = std::make_unique<platform::LocalAdService>(mode.value_or(platform::AdMode::Ready));
     ads->SetPlacements(PLACEMENTS);
@@ -73,6 +91,7 @@ bool GameWorld::Build(std::string& error) {
     scene.AddSystem(*physics);
     scene.AddSystem(*pathGraph);
     scene.AddSystem(*tweens);
+    scene.AddSystem(*eventSystem);
     scene.AddSystem(*ads);
     PathGraphRequests::updateWithinBounds = [graph = pathGraph.get()](const platform::NavBounds& bounds) {
         graph->UpdateBounds(bounds);
@@ -139,10 +158,14 @@ void GameWorld::Shutdown(bool notifyQuit) {
     scene.Clear();
     for (platform::EngineSystem* system :
          {static_cast<platform::EngineSystem*>(physics.get()), static_cast<platform::EngineSystem*>(pathGraph.get()),
-          static_cast<platform::EngineSystem*>(tweens.get()), static_cast<platform::EngineSystem*>(ads.get())}) {
+          static_cast<platform::EngineSystem*>(tweens.get()), static_cast<platform::EngineSystem*>(eventSystem.get()),
+          static_cast<platform::EngineSystem*>(ads.get())}) {
         if (system != nullptr) {
             scene.RemoveSystem(*system);
         }
+    }
+    if (uiPointer && setup.pointer != nullptr) {
+        setup.pointer->RemoveListener(uiPointer.get());
     }
     LevelLoseRequests::lose = nullptr;
     PathGraphRequests::updateWithinBounds = nullptr;

@@ -13,6 +13,8 @@ class Haptics;
 class LocalAdService;
 class LocalAnalytics;
 class PhysicsWorld;
+class PointerSource;
+class EventSystem;
 class PathGraph;
 class PhysicsSettings;
 class Prefs;
@@ -35,6 +37,7 @@ public:
         platform::Scene* scene = nullptr;
         platform::AudioSystem* audio = nullptr;  // may be null: no sound at all
         platform::Haptics* haptics = nullptr;
+        platform::PointerSource* pointer = nullptr;  // may be null: no interface clicks
         std::shared_ptr<platform::Resources> resources;
         std::filesystem::path dataDir;
         int testLevel = 0;
@@ -73,6 +76,9 @@ private:
     std::unique_ptr<platform::PhysicsWorld> physics;
     std::unique_ptr<platform::PathGraph> pathGraph;
     std::unique_ptr<platform::Tweens> tweens;
+    std::unique_ptr<platform::EventSystem> eventSystem;
+    struct UiPointer;
+    std::unique_ptr<UiPointer> uiPointer;
     std::unique_ptr<platform::LocalAdService> ads;
     std::unique_ptr<platform::LocalAnalytics> analytics;
     bool shutDown = false;
