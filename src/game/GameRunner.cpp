@@ -184,7 +184,10 @@ int RunWindow(const CommandLine& commandLine, const fs::path& resources) {
     options.headless = false;
     options.maxSeconds = commandLine.maxSeconds;
     options.dataDir = commandLine.dataDir;
-    options.resourcesDir = resources;
+    // The renderer reads pictures and fonts from the shared content folder: the
+    // game's own, which must outlive the application.
+    auto content = std::make_shared<platform::Resources>(resources);
+    platform::Resources::SetShared(content);
     options.screenshotPath = commandLine.screenshotFile;
     options.screenshotAt = commandLine.screenshotAt < 0 ? 0.0 : commandLine.screenshotAt;
     options.headlessCommand = "./run.sh --headless --level 1";
@@ -200,7 +203,7 @@ int RunWindow(const CommandLine& commandLine, const fs::path& resources) {
         setup.audio = &app.Audio();
         setup.haptics = &app.GetHaptics();
         setup.pointer = &app.Pointer();
-        setup.resources = std::make_shared<platform::Resources>(resources);
+        setup.resources = content;
         setup.dataDir = app.DataDir();
         setup.testLevel = commandLine.level;
         setup.adsMode = commandLine.ads;

@@ -62,7 +62,6 @@ std::optional<platform::PhysicsSettings> GameWorld::LoadLayers(const platform::R
 bool GameWorld::Build(std::string& error) {
     platform::Scene& scene = *setup.scene;
     scene.MakeActive();
-    platform::Resources::SetShared(setup.resources);
     auto settings = LoadLayers(*setup.resources, error);
     if (!settings) {
         return false;

@@ -185,6 +185,17 @@ bool Application::OpenWindowSide() {
         return false;
     }
     videoStarted = true;
+    // With no display SDL quietly falls back to its offscreen driver, and a
+    // window would open where nobody sees it. Only a driver asked for by name
+    // (tests set SDL_VIDEODRIVER) may be one without a screen.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool invisible = driver != nullptr && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy");
+    if (invisible && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+        Log::Error("no display: there is no screen to open a window on; run headless instead: " +
+                   options.headlessCommand);
+        CloseWindowSide();
+        return false;
+    }
     return true;
 }
 
