@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
 #include <deque>
 #include <vector>
 
@@ -60,9 +61,26 @@ std::vector<Vec2> ClosedRing() {
     return stroke;
 }
 
-// A hand-drawn scribble: wavy, with a wobble every few points that folds
-// the band's inner side on itself, so the union pass runs.
-std::vector<Vec2> Scribble() {
+// A hand-drawn wavy line: the hand shakes by up to 2 mm a point, which folds
+// the band's inner side here and there, so some sections go through the
+// union.
+std::vector<Vec2> Shaky() {
+    std::vector<Vec2> stroke;
+    std::uint32_t seed = 12345;
+    auto jitter = [&] {
+        seed = seed * 1664525u + 1013904223u;  // a fixed sequence, the same every run
+        return 0.004f * (float(seed >> 8) / float(1u << 24) - 0.5f);
+    };
+    for (int i = 0; i < STROKE_POINTS; ++i) {
+        float t = float(i) / float(STROKE_POINTS - 1);
+        stroke.emplace_back(-5.0f + 10.0f * t + jitter(), 1.5f * std::sin(4.0f * PI * t) + jitter());
+    }
+    return stroke;
+}
+
+// Not a drawing but a tangle: every step crosses back over the last few, so
+// the whole band goes through the union; the general path's worst case.
+std::vector<Vec2> Tangle() {
     std::vector<Vec2> stroke;
     for (int i = 0; i < STROKE_POINTS; ++i) {
         float t = float(i) / float(STROKE_POINTS - 1);
@@ -87,11 +105,13 @@ void Run(benchmark::State& state, const std::vector<Vec2>& stroke) {
 void BM_DecomposeSpiralBand(benchmark::State& state) { Run(state, Spiral()); }
 void BM_DecomposeWaveBand(benchmark::State& state) { Run(state, Wave()); }
 void BM_DecomposeClosedRingBand(benchmark::State& state) { Run(state, ClosedRing()); }
-void BM_DecomposeScribbleBand(benchmark::State& state) { Run(state, Scribble()); }
+void BM_DecomposeShakyBand(benchmark::State& state) { Run(state, Shaky()); }
+void BM_DecomposeTangledBand(benchmark::State& state) { Run(state, Tangle()); }
 
 }  // namespace
 
 BENCHMARK(BM_DecomposeSpiralBand)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DecomposeWaveBand)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DecomposeClosedRingBand)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DecomposeScribbleBand)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecomposeShakyBand)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecomposeTangledBand)->Unit(benchmark::kMicrosecond);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -22,6 +23,25 @@ struct PolygonMesh {
     // Twice the signed area of o, a, b: positive when they turn counter-clockwise.
     static constexpr std::int64_t Cross(Point o, Point a, Point b) {
         return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    }
+
+    static constexpr int Sign(std::int64_t v) { return (v > 0) - (v < 0); }
+
+    // Segments ab and cd cross at a point inside both.
+    static constexpr bool CrossesProperly(Point a, Point b, Point c, Point d) {
+        return Sign(Cross(a, b, c)) * Sign(Cross(a, b, d)) < 0 && Sign(Cross(c, d, a)) * Sign(Cross(c, d, b)) < 0;
+    }
+
+    // Closed segments ab and cd share at least one point.
+    static constexpr bool SegmentsMeet(Point a, Point b, Point c, Point d) {
+        if (CrossesProperly(a, b, c, d)) {
+            return true;
+        }
+        auto onSegment = [](Point s, Point t, Point p) {
+            return Cross(s, t, p) == 0 && std::min(s.x, t.x) <= p.x && p.x <= std::max(s.x, t.x) &&
+                   std::min(s.y, t.y) <= p.y && p.y <= std::max(s.y, t.y);
+        };
+        return onSegment(a, b, c) || onSegment(a, b, d) || onSegment(c, d, a) || onSegment(c, d, b);
     }
 
     // Twice the signed area of a ring; 128 bits, as a sum of many cross

@@ -20,28 +20,7 @@ constexpr std::int64_t MAX_CELLS_PER_SEGMENT = 64;
 constexpr int MAX_LONG_SEGMENTS = 16;
 constexpr int MAX_BUCKET_SIZE = 48;
 // Cells this fraction of an average segment long.
-constexpr double CELL_SCALE = 1.0;
-
-int Sign(std::int64_t v) { return (v > 0) - (v < 0); }
-
-// p is known to be on the line through a and b.
-bool WithinBox(Point a, Point b, Point p) {
-    return std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y &&
-           p.y <= std::max(a.y, b.y);
-}
-
-// Closed segments ab and cd share at least one point.
-bool SegmentsMeet(Point a, Point b, Point c, Point d) {
-    int o1 = Sign(PolygonMesh::Cross(a, b, c));
-    int o2 = Sign(PolygonMesh::Cross(a, b, d));
-    int o3 = Sign(PolygonMesh::Cross(c, d, a));
-    int o4 = Sign(PolygonMesh::Cross(c, d, b));
-    if (o1 * o2 < 0 && o3 * o4 < 0) {
-        return true;
-    }
-    return (o1 == 0 && WithinBox(a, b, c)) || (o2 == 0 && WithinBox(a, b, d)) ||
-           (o3 == 0 && WithinBox(c, d, a)) || (o4 == 0 && WithinBox(c, d, b));
-}
+constexpr double CELL_SCALE = 2.0;
 
 // Two segments from a shared end p, to q and to r, overlap beyond p.
 bool OverlapBeyond(Point p, Point q, Point r) {
@@ -69,7 +48,7 @@ bool Meet(const Segment& s, const Segment& t) {
         std::max(s.a.y, s.b.y) < std::min(t.a.y, t.b.y) || std::max(t.a.y, t.b.y) < std::min(s.a.y, s.b.y)) {
         return false;
     }
-    return SegmentsMeet(s.a, s.b, t.a, t.b);
+    return PolygonMesh::SegmentsMeet(s.a, s.b, t.a, t.b);
 }
 
 class SegmentGrid {
@@ -151,8 +130,10 @@ private:
             std::int64_t x1 = std::min(b.x, originX + (cx + 1) * cellSize + 1);
             double y0 = double(a.y) + slope * double(x0 - a.x);
             double y1 = double(a.y) + slope * double(x1 - a.x);
-            std::int64_t lo = std::max(yMin, std::int64_t(std::floor(std::min(y0, y1))) - 1);
-            std::int64_t hi = std::min(yMax, std::int64_t(std::ceil(std::max(y0, y1))) + 1);
+            // Truncation, two units wide of floor and ceiling (which would
+            // each be a library call here).
+            std::int64_t lo = std::max(yMin, std::int64_t(std::min(y0, y1)) - 2);
+            std::int64_t hi = std::min(yMax, std::int64_t(std::max(y0, y1)) + 2);
             for (std::int64_t cy = CellY(lo); cy <= CellY(hi); ++cy) {
                 visit(Bucket(cx, cy));
             }
