@@ -102,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, PolygonTriangulatorRegions,
     ::testing::Values(
         RegionCase{"Comb", {Comb()}, 2 * (200 * 30 + 10 * 10 * 70)},
-        RegionCase{"TwoHoles", {Square(0, 0, 100, 50), Clockwise(Square(10, 10, 40, 40)), Clockwise(Square(60, 10, 90, 40))},
+        RegionCase{"TwoHoles",
+                   {Square(0, 0, 100, 50), Clockwise(Square(10, 10, 40, 40)), Clockwise(Square(60, 10, 90, 40))},
                    2 * (5000 - 900 - 900)},
         RegionCase{"HoleTouchingTheOuterCorner", {Square(0, 0, 40, 40), {{0, 0}, {10, 20}, {20, 10}}}, 2 * 1600 - 300},
         RegionCase{"HolesTouchingEachOther",

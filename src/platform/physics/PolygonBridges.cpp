@@ -46,7 +46,8 @@ bool BridgeClear(const Rings& rings, int h, int o, int outerStart) {
             bool apart = std::max(a.x, b.x) < lo.x || std::min(a.x, b.x) > hi.x || std::max(a.y, b.y) < lo.y ||
                          std::min(a.y, b.y) > hi.y;
             bool touchesEnd = a == ph || a == po || b == ph || b == po;
-            bool meets = touchesEnd ? PolygonMesh::CrossesProperly(ph, po, a, b) : PolygonMesh::SegmentsMeet(ph, po, a, b);
+            bool meets = touchesEnd ? PolygonMesh::CrossesProperly(ph, po, a, b)
+                                    : PolygonMesh::SegmentsMeet(ph, po, a, b);
             if (!apart && meets) {
                 return false;
             }

@@ -130,7 +130,8 @@ std::vector<ConvexPiece> PolygonDecomposer::Decompose(const std::vector<std::vec
         std::array<Vec2, ConvexPiece::MAX_POINTS> points;
         for (int i = 0; i < piece.count; ++i) {
             Point p = mesh.points[piece.corners[i]];
-            points[i] = Vec2(float(double(p.x) / PolygonMesh::GRID_SCALE), float(double(p.y) / PolygonMesh::GRID_SCALE));
+            points[i] = Vec2(float(double(p.x) / PolygonMesh::GRID_SCALE),
+                             float(double(p.y) / PolygonMesh::GRID_SCALE));
         }
         if (auto checked = ConvexShapeCheck::Check(std::span<const Vec2>(points.data(), piece.count))) {
             pieces.push_back(*checked);

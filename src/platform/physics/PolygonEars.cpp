@@ -67,7 +67,8 @@ void PolygonEars::KeepSpoilers() {
         bucketStart[b] = kept;
         for (int i = begin; i < end; ++i) {
             int node = entries[i];
-            if (shared[node] || PolygonMesh::Cross(rings.P(rings.Prev(node)), rings.P(node), rings.P(rings.Next(node))) <= 0) {
+            Point at = rings.P(node);
+            if (shared[node] || PolygonMesh::Cross(rings.P(rings.Prev(node)), at, rings.P(rings.Next(node))) <= 0) {
                 entries[kept++] = node;
             }
         }

@@ -19,7 +19,8 @@ constexpr int BRUTE_FORCE_SIZE = 48;
 constexpr std::int64_t MAX_CELLS_PER_SEGMENT = 64;
 constexpr int MAX_LONG_SEGMENTS = 16;
 constexpr int MAX_BUCKET_SIZE = 48;
-// Cells this fraction of an average segment long.
+// Cells two average segments long: fewer cells a segment, a few more pairs
+// a cell, which measured faster.
 constexpr double CELL_SCALE = 2.0;
 
 // Two segments from a shared end p, to q and to r, overlap beyond p.
@@ -77,7 +78,7 @@ private:
         return !stopped;
     }
 
-    // Cells about as long as an average segment hold a handful each.
+    // Cells a couple of average segments long hold a handful each.
     void ChooseCells() {
         originX = originY = INT64_MAX;
         double length = 0.0;
