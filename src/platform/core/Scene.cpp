@@ -286,13 +286,18 @@ void Scene::ForEachBehaviour(F&& call) {
     }
 }
 
-void Scene::RunPhysicsStepHooks() {
+// A behaviour hears OnStart before its first frame or fixed step, whichever comes first.
+void Scene::RunPendingStarts() {
     ForEachBehaviour([](Behaviour& b) {
         if (!b.started) {
             b.started = true;
             b.OnStart();
         }
     });
+}
+
+void Scene::RunPhysicsStepHooks() {
+    RunPendingStarts();
     ForEachBehaviour([](Behaviour& b) {
         if (b.started) {
             b.OnPhysicsStep();
@@ -301,12 +306,7 @@ void Scene::RunPhysicsStepHooks() {
 }
 
 void Scene::RunStartAndFrameHooks() {
-    ForEachBehaviour([](Behaviour& b) {
-        if (!b.started) {
-            b.started = true;
-            b.OnStart();
-        }
-    });
+    RunPendingStarts();
     ForEachBehaviour([](Behaviour& b) {
         if (b.started) {
             b.OnFrame();

@@ -83,6 +83,7 @@ private:
     void RegisterComponent(Component& component);
     void CallCreateAndEnable(Component& component);
     void CallDisable(Component& component);
+    void RunPendingStarts();
     void DestroyObjectNow(SceneObject& object);
     void DestroyComponentNow(Component& component);
     void Detach(SceneObject& object);
