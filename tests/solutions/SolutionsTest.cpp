@@ -1,0 +1,123 @@
+// Every shipped level is won by its solution replay, played by the game binary
+// headless as CI and a player would run it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path SOURCE_DIR = INKLOOP_SOURCE_DIR;
+const fs::path RESOURCES = SOURCE_DIR / "resources";
+const fs::path SOLUTIONS = SOURCE_DIR / "tests" / "solutions";
+// A replay names the virtual seconds its level may take, win and a margin
+// included, in a comment line of its own: "# max-seconds: 7".
+constexpr std::string_view MAX_SECONDS_KEY = "# max-seconds:";
+
+// The level numbers of resources/Levels/N.xml, in order.
+std::vector<int> ShippedLevels() {
+    std::vector<int> levels;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(RESOURCES / "Levels", error)) {
+        const std::string stem = entry.path().stem().string();
+        if (entry.path().extension() == ".xml" && !stem.empty() &&
+            std::all_of(stem.begin(), stem.end(), [](unsigned char c) { return std::isdigit(c) != 0; })) {
+            levels.push_back(std::stoi(stem));
+        }
+    }
+    std::sort(levels.begin(), levels.end());
+    return levels;
+}
+
+std::optional<double> MaxSeconds(const fs::path& replay) {
+    std::ifstream in(replay);
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with(MAX_SECONDS_KEY)) {
+            return std::strtod(line.c_str() + MAX_SECONDS_KEY.size(), nullptr);
+        }
+    }
+    return std::nullopt;
+}
+
+struct GameRun {
+    std::string output;  // stdout: the one JSON line
+    int exitCode = -1;
+};
+
+GameRun RunGame(const std::string& arguments) {
+    const std::string command = std::string(INKLOOP_BINARY) + " " + arguments + " 2>/dev/null";
+    GameRun run;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        std::array<char, 512> buffer{};
+        while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
+            run.output += buffer.data();
+        }
+        const int status = pclose(pipe);
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return run;
+}
+
+// A data folder of its own for one run, so no saved progress carries over.
+class ScratchDataDir final {
+public:
+    explicit ScratchDataDir(int level) {
+        path = fs::temp_directory_path() /
+               ("inkloop-solution-" + std::to_string(level) + "-" + std::to_string(::getpid()));
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~ScratchDataDir() {
+        std::error_code error;
+        fs::remove_all(path, error);
+    }
+    ScratchDataDir(const ScratchDataDir&) = delete;
+    ScratchDataDir& operator=(const ScratchDataDir&) = delete;
+
+    fs::path path;
+};
+
+class Solution : public testing::TestWithParam<int> {
+protected:
+    static void SetUpTestSuite() {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+};
+
+TEST_P(Solution, WinsItsLevel) {
+    const int level = GetParam();
+    const fs::path replay = SOLUTIONS / (std::to_string(level) + ".replay");
+    ASSERT_TRUE(fs::exists(replay)) << "level " << level << " has no solution " << replay;
+    const std::optional<double> maxSeconds = MaxSeconds(replay);
+    ASSERT_TRUE(maxSeconds && *maxSeconds > 0.0) << replay << " must name its time: \"" << MAX_SECONDS_KEY << " S\"";
+
+    ScratchDataDir data(level);
+    const GameRun run = RunGame("--headless --resources " + RESOURCES.string() + " --level " + std::to_string(level) +
+                                " --replay " + replay.string() + " --expect win --max-seconds " +
+                                std::to_string(*maxSeconds) + " --data-dir " + data.path.string());
+    const std::string levelField = "{\"level\":" + std::to_string(level) + ",\"real_level\":" + std::to_string(level);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(run.output.starts_with(levelField)) << run.output;
+    EXPECT_NE(run.output.find("\"result\":\"win\""), std::string::npos) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, Solution, testing::ValuesIn(ShippedLevels()),
+                         [](const testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+
+TEST(Solutions, TheShippedLevelsAreFound) { EXPECT_FALSE(ShippedLevels().empty()) << RESOURCES / "Levels"; }
+
+}  // namespace
