@@ -40,7 +40,11 @@ TEST_F(GameFixture, EveryDefectIsListedWithFileAndLine) {
     level.insert(level.rfind("</scene>"), "  <A name=\"Ghost\" asset=\"Obstacles_Ghost\"><p/></A>\n");
     Write("Levels/2.xml", level);
     std::filesystem::remove(resources / "LevelConfigs/3.xml");
-    Write("Levels/4.xml", "<scene>\n<!-- nothing here yet --></scene>");
+    // A new level after the shipped ones, unfinished and without its configuration.
+    const auto shipped = std::distance(std::filesystem::directory_iterator(resources / "Levels"),
+                                       std::filesystem::directory_iterator{});
+    const std::string next = std::to_string(shipped + 1);
+    Write("Levels/" + next + ".xml", "<scene>\n<!-- nothing here yet --></scene>");
 
     const auto defects = CheckFolder(resources);
     EXPECT_TRUE(Lists(defects, "Prefabs/Obstacles/Bad.xml:2: unknown component type 'Wobbler'"));
@@ -48,7 +52,7 @@ TEST_F(GameFixture, EveryDefectIsListedWithFileAndLine) {
     EXPECT_TRUE(Lists(defects, "ThemeConfigs/2.xml:1: background:"));
     EXPECT_TRUE(Lists(defects, "Levels/2.xml:") && Lists(defects, "template Prefabs/Obstacles/Ghost not found"));
     EXPECT_TRUE(Lists(defects, "LevelConfigs/3.xml:0: missing"));
-    EXPECT_TRUE(Lists(defects, "Levels/4.xml:2: a comment where an element must stand"));
-    EXPECT_TRUE(Lists(defects, "LevelConfigs/4.xml:0: missing"));
+    EXPECT_TRUE(Lists(defects, "Levels/" + next + ".xml:2: a comment where an element must stand"));
+    EXPECT_TRUE(Lists(defects, "LevelConfigs/" + next + ".xml:0: missing"));
     EXPECT_EQ(defects.size(), 7u) << ::testing::PrintToString(defects);
 }
