@@ -228,3 +228,33 @@ TEST(PhysicsWorld, BodyUnderAMovingParentRidesAlong) {
     }
     EXPECT_LT(box->GetTransform().Position().x, 1.6f);
 }
+
+namespace {
+// Reparents its object in every trigger callback, keeping the world placement,
+// as a loose body does when it lands on or leaves a moving platform.
+class Reparenter final : public Behaviour {
+public:
+    SceneObject* holder = nullptr;
+    int calls = 0;
+    void OnTriggerStay(Collider&) override {
+        ++calls;
+        GetObject().SetParent(GetObject().Parent() == nullptr ? holder : nullptr);
+    }
+};
+}  // namespace
+
+TEST(PhysicsWorld, ReparentingThatKeepsTheWorldPlacementDoesNotHoldTheBodyBack) {
+    PhysicsScene s;
+    auto holder = s.Object("Holder", {2.0f, 0.0f});
+    auto zone = s.Box("Zone", {0.0f, 0.0f}, {4.0f, 20.0f}, std::nullopt);
+    zone->GetComponent<BoxCollider>()->isTrigger = true;
+    auto box = s.Box("Box", {0.0f, 5.0f}, {1.0f, 1.0f}, BodyType::Dynamic);
+    auto reparenter = box->AddComponent<Reparenter>();
+    reparenter->holder = holder.Get();
+    s.Seconds(0.5);
+    ASSERT_GT(reparenter->calls, 10);
+    // Free fall for half a second: 1.2 below the start, not held where the reparenting began.
+    EXPECT_NEAR(box->GetTransform().Position().y, 5.0f - 0.5f * 9.81f * 0.25f, 0.15f);
+    EXPECT_NEAR(box->GetComponent<RigidBody>()->Position().y, box->GetTransform().Position().y, 0.05f);
+    reparenter->holder = nullptr;
+}

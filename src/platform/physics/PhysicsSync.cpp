@@ -428,8 +428,10 @@ void PhysicsWorldImpl::WriteBack() {
             continue;
         }
         Transform& transform = record.object->GetTransform();
-        if (record.object->Parent() != record.syncedParent || !(transform.LocalPosition() == record.syncedLocalPosition) ||
-            !(transform.LocalEulerAngles() == record.syncedLocalEuler)) {
+        // A body whose object game code moved in the callbacks (or whose parent
+        // moved it) follows the object at the next step. Reparenting that keeps
+        // the world placement is no move: the body is written back as usual.
+        if (Moved(ReadPose(*record.object), record.synced)) {
             continue;
         }
         transform.SetPosition({position.x, position.y, record.synced.z});
