@@ -206,3 +206,17 @@ TEST_F(GameFixture, ALevelRootThatHoldsObjectsIsPlayedAsItIs) {
     Manager().InitDataForGame();
     EXPECT_EQ(Manager().env->ChildCount(), children);
 }
+
+TEST_F(GameFixture, AnAssetThatWouldLeaveTheContentFolderIsRefused) {
+    UseLevelCount(2);
+    // "_" stands for "/": this asset names Prefabs/../../Outside, beside the content folder.
+    std::ofstream(root / "Outside.xml") << "<object name=\"Outside\"/>";
+    std::string level = Read("Levels/2.xml");
+    level.insert(level.rfind("</scene>"), "  <A name=\"Escape\" asset=\".._.._Outside\"><p/></A>\n");
+    Write("Levels/2.xml", level);
+    platform::LogCapture log;
+    Start(2);
+    EXPECT_TRUE(log.Contains("refused")) << log.Text();
+    EXPECT_FALSE(session->Scene().Find("Escape"));
+    EXPECT_EQ(Manager().env->ChildCount(), 0);
+}
