@@ -1,34 +1,12 @@
 // The game binary as a player or CI runs it.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
 
 #include "GameFixture.h"
 #include "game/Constants.h"
 #include "platform/storage/Prefs.h"
-
-namespace {
-struct GameRun {
-    std::string output;
-    int exitCode = -1;
-};
-
-GameRun RunGame(const std::string& arguments) {
-    const std::string command = std::string(INKLOOP_BINARY) + " " + arguments + " 2>/dev/null";
-    GameRun run;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        std::array<char, 512> buffer{};
-        while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
-            run.output += buffer.data();
-        }
-        const int status = pclose(pipe);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    return run;
-}
-}  // namespace
+#include "support/GameBinary.h"
 
 TEST_F(GameFixture, HeadlessRunPrintsOneJsonLine) {
     const GameRun run = RunGame("--headless --level 1 --max-seconds 2 --resources " + resources.string());

@@ -16,6 +16,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/GameBinary.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -52,24 +54,6 @@ std::optional<double> MaxSeconds(const fs::path& replay) {
     return std::nullopt;
 }
 
-struct GameRun {
-    std::string output;  // stdout: the one JSON line
-    int exitCode = -1;
-};
-
-GameRun RunGame(const std::string& arguments) {
-    const std::string command = std::string(INKLOOP_BINARY) + " " + arguments + " 2>/dev/null";
-    GameRun run;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        std::array<char, 512> buffer{};
-        while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
-            run.output += buffer.data();
-        }
-        const int status = pclose(pipe);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    return run;
-}
 
 // A data folder of its own for one run, so no saved progress carries over.
 class ScratchDataDir final {

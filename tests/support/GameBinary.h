@@ -1,0 +1,28 @@
+#pragma once
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+// The game executable run as a player or CI runs it: what it printed on
+// standard output and its exit code.
+struct GameRun {
+    std::string output;
+    int exitCode = -1;
+};
+
+inline GameRun RunGame(const std::string& arguments) {
+    const std::string command = std::string(INKLOOP_BINARY) + " " + arguments + " 2>/dev/null";
+    GameRun run;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        std::array<char, 512> buffer{};
+        while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
+            run.output += buffer.data();
+        }
+        const int status = pclose(pipe);
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return run;
+}
