@@ -23,11 +23,12 @@
 #include "platform/input/Replay.h"
 #include "platform/input/ReplayPlayer.h"
 #include "platform/render/Camera.h"
+#include "support/ScratchContent.h"
 
 // The game on the virtual clock over a scratch copy of the shipped content,
 // playing levels written by the test, driven by replays through the pointer
 // source. The visible world is 11.25 x 20 units on the 1080 x 1920 screen.
-class DrawingFixture : public ::testing::Test {
+class DrawingFixture : public ScratchContent {
 protected:
     struct Placed {
         std::string name;
@@ -37,30 +38,14 @@ protected:
         float rotationZ = 0.0f;
     };
 
-    std::filesystem::path root;
-    std::filesystem::path resources;
-    std::filesystem::path data;
     std::unique_ptr<inkloop::GameSession> session;
     std::unique_ptr<inkloop::platform::ReplayPlayer> replay;
     double replayStart = 0.0;
 
-    void SetUp() override {
-        namespace fs = std::filesystem;
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(test->test_suite_name()) + "-" + test->name();
-        std::replace(name.begin(), name.end(), '/', '_');
-        root = fs::temp_directory_path() / ("inkloop-drawing-" + name + "-" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        resources = root / "resources";
-        data = root / "data";
-        fs::create_directories(data);
-        fs::copy(fs::path(INKLOOP_SOURCE_DIR) / "resources", resources, fs::copy_options::recursive);
-    }
-
     void TearDown() override {
         replay.reset();
         session.reset();
-        std::filesystem::remove_all(root);
+        ScratchContent::TearDown();
     }
 
     // Level file n with its configuration: the shipped start ring with the
@@ -87,18 +72,6 @@ protected:
         Write("Levels/" + std::to_string(n) + ".xml", xml.str());
         Write("LevelConfigs/" + std::to_string(n) + ".xml",
               "<LevelConfig initLineStatic=\"true\" finalLineStatic=\"true\" initPlayerStatus=\"1\"/>\n");
-    }
-
-    std::string Read(const std::string& name) const {
-        std::ifstream in(resources / name);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    void Write(const std::string& name, const std::string& text) const {
-        std::filesystem::create_directories((resources / name).parent_path());
-        std::ofstream(resources / name) << text;
     }
 
     // Plays the level written as file `level`; the visible world is the one of

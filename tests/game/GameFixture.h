@@ -14,32 +14,16 @@
 #include "game/GameGlobalStatic.h"
 #include "game/GameManager.h"
 #include "game/GameSession.h"
+#include "support/ScratchContent.h"
 
-// A game on the virtual clock over a scratch copy of the shipped content, in
-// which a test may add, change or remove files before the session starts.
-class GameFixture : public ::testing::Test {
+// A game on the virtual clock over a scratch copy of the shipped content.
+class GameFixture : public ScratchContent {
 protected:
-    std::filesystem::path root;
-    std::filesystem::path resources;
-    std::filesystem::path data;
     std::unique_ptr<inkloop::GameSession> session;
-
-    void SetUp() override {
-        namespace fs = std::filesystem;
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        root = fs::temp_directory_path() /
-               ("inkloop-game-" + std::string(test->test_suite_name()) + "-" + test->name() + "-" +
-                std::to_string(::getpid()));
-        fs::remove_all(root);
-        resources = root / "resources";
-        data = root / "data";
-        fs::create_directories(data);
-        fs::copy(fs::path(INKLOOP_SOURCE_DIR) / "resources", resources, fs::copy_options::recursive);
-    }
 
     void TearDown() override {
         session.reset();
-        std::filesystem::remove_all(root);
+        ScratchContent::TearDown();
     }
 
     // Level files 1..count, each a copy of the shipped level 1 with its configuration.
@@ -55,18 +39,6 @@ protected:
             Write("Levels/" + std::to_string(n) + ".xml", level);
             Write("LevelConfigs/" + std::to_string(n) + ".xml", config);
         }
-    }
-
-    std::string Read(const std::string& name) const {
-        std::ifstream in(resources / name);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    void Write(const std::string& name, const std::string& text) const {
-        std::filesystem::create_directories((resources / name).parent_path());
-        std::ofstream(resources / name) << text;
     }
 
     void Start(int testLevel = 0, const std::string& ads = "ready") {
