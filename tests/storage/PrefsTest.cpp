@@ -1,6 +1,9 @@
 #include "platform/storage/Prefs.h"
 
 #include "platform/core/Log.h"
+#include "platform/storage/PrefsBatch.h"
+
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -236,6 +239,16 @@ INSTANTIATE_TEST_SUITE_P(
                    ASSERT_GE(bytes.size(), 8192u);
                    bytes.replace(4096, 64, std::string(64, '\xff'));
                    WriteFile(file, bytes);
+               }},
+        // The same in a file that uses a rollback journal (header bytes 18 and 19 are
+        // 1): switching it to a write-ahead log before the check would rewrite them.
+        Damage{"CorruptTablePageOfRollbackJournalFile",
+               [](const fs::path& file) {
+                   std::string bytes = ReadFile(file);
+                   ASSERT_GE(bytes.size(), 8192u);
+                   bytes[18] = bytes[19] = '\x01';
+                   bytes.replace(4096, 64, std::string(64, '\xff'));
+                   WriteFile(file, bytes);
                }}),
     DamageName);
 
@@ -314,8 +327,14 @@ TEST(PrefsDefaultDataDir, FollowsXdgThenHome) {
 [[noreturn]] void RunWriter(const fs::path& dir, const std::string& prefix, int ackFd) {
     Prefs prefs(dir);
     for (int step = 1; step < 1000000; ++step) {
-        if (!prefs.SetInt(prefix + std::to_string(step), step * 7) ||
-            !prefs.SetString(prefix + "last", std::to_string(step))) {
+        if (!prefs.SetInt(prefix + std::to_string(step), step * 7)) {
+            _exit(2);
+        }
+        // Two keys of one batch: a kill keeps both or neither.
+        PrefsBatch batch(prefs);
+        prefs.SetString(prefix + "last", std::to_string(step));
+        prefs.SetInt(prefix + "lastTimesTwo", step * 2);
+        if (!batch.Commit()) {
             _exit(2);
         }
         if (write(ackFd, &step, sizeof step) != sizeof step) {
@@ -386,9 +405,121 @@ TEST_F(PrefsTest, AcknowledgedWritesSurviveSigkill) {
             // The step after the last acknowledgement may have landed, none after it.
             const int last = std::stoi(prefs.GetString(p + "last", "0"));
             EXPECT_TRUE(last == lastAcked[r] || last == lastAcked[r] + 1) << p << " last " << last;
+            EXPECT_EQ(prefs.GetInt(p + "lastTimesTwo", 0), last * 2) << p << " a batch was cut in two";
             EXPECT_FALSE(prefs.HasKey(p + std::to_string(lastAcked[r] + 2)));
         }
     }
+}
+
+// Another copy of the game, seen from SQLite: a connection of its own to the file
+// that can hold the write lock as a save of that copy would.
+class OtherCopy final {
+public:
+    explicit OtherCopy(const fs::path& file) { sqlite3_open(file.c_str(), &db); }
+    ~OtherCopy() { sqlite3_close(db); }
+    OtherCopy(const OtherCopy&) = delete;
+    OtherCopy& operator=(const OtherCopy&) = delete;
+    bool Exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+private:
+    sqlite3* db = nullptr;
+};
+
+TEST_F(PrefsTest, BatchReachesTheFileWhole) {
+    Prefs prefs(dir);
+    ASSERT_TRUE(prefs.SetInt("myCoin", 100));
+    {
+        PrefsBatch win(prefs);
+        EXPECT_TRUE(prefs.SetInt("myCoin", 150));
+        EXPECT_TRUE(prefs.DeleteKey("showTipPrefix3"));
+        {
+            // An operation that saves in a batch of its own joins the open one.
+            PrefsBatch inner(prefs);
+            EXPECT_TRUE(prefs.SetInt("currDisplayLevelKey", 4));
+            EXPECT_TRUE(inner.Commit());
+        }
+        EXPECT_EQ(prefs.GetInt("myCoin"), 150) << "reads see the batch at once";
+        EXPECT_EQ(prefs.GetInt("currDisplayLevelKey"), 4);
+        Prefs elsewhere(dir);
+        EXPECT_EQ(elsewhere.GetInt("myCoin"), 100) << "nothing reached the file before the batch ended";
+        EXPECT_FALSE(elsewhere.HasKey("currDisplayLevelKey"));
+        EXPECT_TRUE(win.Commit());
+        EXPECT_TRUE(win.Commit()) << "a second commit repeats the answer";
+        EXPECT_EQ(elsewhere.GetInt("myCoin"), 150);
+        EXPECT_EQ(elsewhere.GetInt("currDisplayLevelKey"), 4);
+    }
+    {
+        PrefsBatch scoped(prefs);
+        prefs.SetInt("currRealLevelKey", 4);
+    }
+    EXPECT_FALSE(prefs.HasUnsaved());
+    EXPECT_EQ(Prefs(dir).GetInt("currRealLevelKey"), 4) << "a batch ends with its scope";
+}
+
+TEST_F(PrefsTest, ASecondCopyWaitsForTheLockInsteadOfFailing) {
+    Prefs prefs(dir);
+    ASSERT_TRUE(prefs.SetInt("myCoin", 1));
+    OtherCopy other(dir / "prefs.sqlite");
+    ASSERT_TRUE(other.Exec("BEGIN IMMEDIATE"));
+    // The other copy ends its save a little later, while this one is already waiting.
+    std::thread release([&other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        other.Exec("COMMIT");
+    });
+    LogCapture log;
+    const bool saved = prefs.SetInt("myCoin", 2);
+    release.join();
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(log.Lines(), 0) << log.Text();
+    EXPECT_EQ(Prefs(dir).GetInt("myCoin"), 2);
+}
+
+// A write that cannot reach the file still counts for this run, so the game goes on
+// with what it wrote (the level it saved is the level it builds), and it is written
+// with the next save that gets through.
+TEST_F(PrefsTest, AFailedWriteIsReadBackAndSavedWithTheNextWrite) {
+    constexpr std::chrono::milliseconds shortWait{20};
+    auto prefs = std::make_unique<Prefs>(dir, shortWait);
+    ASSERT_TRUE(prefs->SetInt("currRealLevelKey", 3));
+    ASSERT_TRUE(prefs->SetInt("showTipPrefix3", 1));
+    auto other = std::make_unique<OtherCopy>(dir / "prefs.sqlite");
+    ASSERT_TRUE(other->Exec("BEGIN IMMEDIATE"));
+    {
+        LogCapture log;
+        EXPECT_FALSE(prefs->SetInt("currRealLevelKey", 4));
+        PrefsBatch win(*prefs);
+        prefs->SetInt("myCoin", 50);
+        prefs->DeleteKey("showTipPrefix3");
+        EXPECT_FALSE(win.Commit());
+        EXPECT_EQ(log.Lines(), 2) << log.Text();
+        EXPECT_TRUE(log.Contains("locked")) << log.Text();
+    }
+    EXPECT_TRUE(prefs->HasUnsaved());
+    EXPECT_EQ(prefs->GetInt("currRealLevelKey"), 4);
+    EXPECT_EQ(prefs->GetInt("myCoin"), 50);
+    EXPECT_FALSE(prefs->HasKey("showTipPrefix3"));
+    EXPECT_EQ(Prefs(dir, shortWait).GetInt("currRealLevelKey"), 3) << "the file still holds the last save";
+
+    other->Exec("ROLLBACK");
+    EXPECT_TRUE(prefs->SetString("purchasedPencilKey", ",1,2"));
+    EXPECT_FALSE(prefs->HasUnsaved());
+    {
+        Prefs file(dir);
+        EXPECT_EQ(file.GetInt("currRealLevelKey"), 4);
+        EXPECT_EQ(file.GetInt("myCoin"), 50);
+        EXPECT_FALSE(file.HasKey("showTipPrefix3"));
+        EXPECT_EQ(file.GetString("purchasedPencilKey"), ",1,2");
+    }
+
+    ASSERT_TRUE(other->Exec("BEGIN IMMEDIATE"));
+    {
+        LogCapture log;
+        EXPECT_FALSE(prefs->DeleteAll());
+    }
+    EXPECT_FALSE(prefs->HasKey("myCoin"));
+    other.reset();
+    prefs.reset();
+    EXPECT_FALSE(Prefs(dir).HasKey("myCoin")) << "closing saves what is still unsaved";
 }
 
 }  // namespace

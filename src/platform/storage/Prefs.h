@@ -1,9 +1,12 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace inkloop::platform {
 
@@ -12,7 +15,15 @@ namespace inkloop::platform {
 // Every Set and Delete is its own transaction, committed with a full sync of the
 // write-ahead log before it returns, so a write that has returned true survives the
 // process being killed and the power going out. Writes are rare (a few per level),
-// so each one pays for its sync.
+// so each one pays for its sync. The writes of one player action go into one
+// transaction through a PrefsBatch, so a kill leaves the state before or after the
+// action, never a mix.
+//
+// A write that cannot reach the file (another copy of the game holds the lock past
+// the busy timeout, the disk is full) logs one line and returns false, yet reads
+// see the value from then on: what the player plays never depends on whether a save
+// went through. Such values are written again with the next write that succeeds, and
+// once more when the store closes.
 //
 // Opening never fails: a damaged file is moved aside (renamed with ".damaged-<time>")
 // with one log line and play starts from defaults in a fresh file; when no file can be
@@ -21,16 +32,19 @@ namespace inkloop::platform {
 //
 // Each key holds one value of one type. A Get of a missing key, or of a key that holds
 // another type, returns the default and logs nothing: to the game both mean "not saved".
-// A failing write logs one line and returns false; the previous value stays.
+// A refused write (NaN, a text SQLite cannot hold) logs one line, returns false and
+// changes nothing.
 //
 // Single-threaded, like the frame loop; an open store must not cross a fork().
 class Prefs final {
 public:
     static constexpr std::string_view FILE_NAME = "prefs.sqlite";
+    // How long a write waits for another copy of the game to finish its own.
+    static constexpr std::chrono::milliseconds DEFAULT_BUSY_TIMEOUT{5000};
 
     // Opens, or creates together with the directory, dataDir / FILE_NAME. An empty
     // dataDir means there is nowhere to save: the store lives in memory.
-    explicit Prefs(const std::filesystem::path& dataDir);
+    explicit Prefs(const std::filesystem::path& dataDir, std::chrono::milliseconds busyTimeout = DEFAULT_BUSY_TIMEOUT);
     ~Prefs();
     Prefs(const Prefs&) = delete;
     Prefs& operator=(const Prefs&) = delete;
@@ -59,12 +73,25 @@ public:
 
     // True when nothing is saved to disk this run.
     [[nodiscard]] bool InMemory() const;
+    // True when some write has not reached the file yet.
+    [[nodiscard]] bool HasUnsaved() const;
     // The database file, empty when in memory.
     [[nodiscard]] const std::filesystem::path& FilePath() const;
 
 private:
+    friend class PrefsBatch;
+    // A value written but not yet saved; monostate stands for a deleted key.
+    using Pending = std::variant<std::monostate, long long, double, std::string>;
     struct Connection;
+
     [[nodiscard]] Connection& Live() const;
+    [[nodiscard]] const Pending* FindPending(std::string_view key) const;
+    bool Write(std::string_view key, Pending value);
+    void BeginBatch();
+    bool EndBatch();
+    // Writes every unsaved value in one transaction, unless a batch is open.
+    bool Save();
+
     std::unique_ptr<Connection> connection;
 };
 
