@@ -124,8 +124,9 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
 std::string CommandLine::Usage() {
     return "usage: inkloop [options]\n"
            "  --headless            run without a window on the virtual clock; print one JSON line at exit\n"
-           "  --level N             play display level N (the saved progress is not changed)\n"
-           "  --data-dir DIR        where saved progress and analytics go\n"
+           "  --level N             start at display level N instead of the saved one; a win saves the\n"
+           "                        next level and the coins, as in play\n"
+           "  --data-dir DIR        where saved progress and analytics go (headless: a throw-away folder)\n"
            "  --resources DIR       the content folder\n"
            "  --max-seconds S       stop after S seconds (headless default 60)\n"
            "  --replay FILE         feed the pointer from a replay\n"

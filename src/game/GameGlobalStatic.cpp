@@ -15,6 +15,10 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/services/AdService.h"
 #include "platform/storage/Prefs.h"
+#include "platform/storage/PrefsBatch.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace inkloop {
 
@@ -50,6 +54,11 @@ int GameGlobalStatic::RealLevelOf(int displayLevel, int fileCount) {
     // C++ division truncates toward zero and % keeps the dividend's sign, as the rule wants.
     const int remainder = fileCount == 0 ? displayLevel : displayLevel % fileCount;
     return remainder > 0 ? remainder : fileCount;
+}
+
+int GameGlobalStatic::SaturatedAdd(int value, int amount) {
+    const long long sum = static_cast<long long>(value) + amount;
+    return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 int GameGlobalStatic::RealLevel() {
@@ -158,17 +167,20 @@ void GameGlobalStatic::UpdateBird() {
 }
 
 void GameGlobalStatic::AddCoin(int count) {
-    coin += count;
+    coin = SaturatedAdd(coin, count);
     GameContext::Prefs().SetInt(Constants::MY_COIN, coin);
 }
 
 void GameGlobalStatic::BuyPencil(const std::string& pencilAt) {
+    // The choice and the owned list are saved together; the store's price joins them.
+    platform::PrefsBatch save(GameContext::Prefs());
     UpdateCurrUsedPencil(pencilAt);
     purchasedPencils.push_back(pencilAt);
     GameContext::Prefs().SetString(Constants::PURCHASED_PENCILS, JoinPurchased(purchasedPencils));
 }
 
 void GameGlobalStatic::BuyBird(const std::string& birdAt) {
+    platform::PrefsBatch save(GameContext::Prefs());
     UpdateCurrUsedBird(birdAt);
     purchasedBirds.push_back(birdAt);
     GameContext::Prefs().SetString(Constants::PURCHASED_BIRDS, JoinPurchased(purchasedBirds));

@@ -59,6 +59,9 @@ public:
     [[nodiscard]] static bool IsTipReady();
     // The real level (level file) that a display level plays.
     [[nodiscard]] static int RealLevelOf(int displayLevel, int fileCount);
+    // value + amount held inside the range of int: coins and levels stop at the
+    // limit instead of wrapping to a negative number.
+    [[nodiscard]] static int SaturatedAdd(int value, int amount);
 
     // Saved progress.
     static void InitCacheData();

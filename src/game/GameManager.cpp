@@ -17,6 +17,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/services/AdService.h"
 #include "platform/storage/Prefs.h"
+#include "platform/storage/PrefsBatch.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIElement.h"
 
@@ -296,18 +297,26 @@ platform::Routine GameManager::Win() {
     }
     Show(winEUI, true);
     Show(winNoThankBtn, true);
-    GameGlobalStatic::AddCoin(Constants::BONUS_COMPLETED_LEVEL);
-    platform::Prefs& prefs = GameContext::Prefs();
-    prefs.DeleteKey(std::string(Constants::CACHE_TIP_PREFIX) + std::to_string(GameGlobalStatic::RealLevel()));
-    GameGlobalStatic::currentLevel += 1;
-    prefs.SetInt(Constants::DISPLAY_LEVEL_CACHE_KEY, GameGlobalStatic::currentLevel);
-    prefs.SetInt(Constants::CURRENT_LEVEL_CACHE_KEY,
-                 GameGlobalStatic::RealLevelOf(GameGlobalStatic::currentLevel, GameGlobalStatic::levelCount));
+    SaveWin();
     if (DotLineFactory* factory = DotLineFactory::Instance()) {
         factory->DoStopAllCorcoutines();
     }
     ++winCount;
     StatLevelEvent("win");
+}
+
+// One save for the whole win, so a killed game keeps all of it or none of it and
+// a level never pays twice.
+void GameManager::SaveWin() {
+    platform::Prefs& prefs = GameContext::Prefs();
+    platform::PrefsBatch save(prefs);
+    GameGlobalStatic::AddCoin(Constants::BONUS_COMPLETED_LEVEL);
+    prefs.DeleteKey(std::string(Constants::CACHE_TIP_PREFIX) + std::to_string(GameGlobalStatic::RealLevel()));
+    GameGlobalStatic::currentLevel = GameGlobalStatic::SaturatedAdd(GameGlobalStatic::currentLevel, 1);
+    prefs.SetInt(Constants::DISPLAY_LEVEL_CACHE_KEY, GameGlobalStatic::currentLevel);
+    prefs.SetInt(Constants::CURRENT_LEVEL_CACHE_KEY,
+                 GameGlobalStatic::RealLevelOf(GameGlobalStatic::currentLevel, GameGlobalStatic::levelCount));
+    save.Commit();
 }
 
 void GameManager::ToNextLevel(bool delay) {

@@ -83,6 +83,7 @@ private:
     void InitCheckIfTip();
     void UpdateLevelEventParams();
     void RescanPathGraph();
+    void SaveWin();
     platform::Routine DelAndLoadScene(bool delay);
     [[nodiscard]] float Now() const;
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "GameFixture.h"
 #include "game/Constants.h"
 #include "game/GameContext.h"
@@ -77,6 +79,20 @@ TEST_F(GameFixture, TheWinCompletesWhenTheBirdIsReplacedDuringItsWait) {
     session->RunSeconds(0.5);
     EXPECT_EQ(GameGlobalStatic::coin, 50);
     EXPECT_EQ(GameGlobalStatic::currentLevel, 3);
+}
+
+TEST_F(GameFixture, AWinAtTheLimitsKeepsTheLastLevelNumberAndCoinCount) {
+    constexpr int MAX = std::numeric_limits<int>::max();
+    UseLevelCount(3);
+    platform::Prefs(data).SetInt(Constants::MY_COIN, MAX - 10);
+    Start(MAX);
+    Manager().BeginWin();
+    session->RunSeconds(0.6);
+    EXPECT_EQ(GameGlobalStatic::coin, MAX);
+    EXPECT_EQ(GameGlobalStatic::currentLevel, MAX);
+    EXPECT_EQ(session->Prefs().GetInt(Constants::MY_COIN), MAX);
+    EXPECT_EQ(session->Prefs().GetInt(Constants::DISPLAY_LEVEL_CACHE_KEY), MAX);
+    EXPECT_EQ(session->Prefs().GetInt(Constants::CURRENT_LEVEL_CACHE_KEY), GameGlobalStatic::RealLevelOf(MAX, 3));
 }
 
 TEST_F(GameFixture, ForcedAdvertsWaitForLevelFourAndNinetySeconds) {

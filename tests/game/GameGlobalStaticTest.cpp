@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "game/Constants.h"
 #include "game/GameContext.h"
@@ -101,6 +102,12 @@ TEST_F(StateFixture, CoinsAreStoredAtOnce) {
     GameGlobalStatic::AddCoin(-GameGlobalStatic::coin);
     EXPECT_EQ(GameGlobalStatic::coin, 0);
     EXPECT_EQ(prefs->GetInt(Constants::MY_COIN, -1), 0);
+
+    // A balance near the limit stops there rather than wrapping to a negative number.
+    GameGlobalStatic::AddCoin(std::numeric_limits<int>::max() - 10);
+    GameGlobalStatic::AddCoin(50);
+    EXPECT_EQ(GameGlobalStatic::coin, std::numeric_limits<int>::max());
+    EXPECT_EQ(prefs->GetInt(Constants::MY_COIN), std::numeric_limits<int>::max());
 }
 
 TEST_F(StateFixture, DailyStoreVideosCountPerLocalDay) {

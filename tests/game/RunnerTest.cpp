@@ -25,6 +25,18 @@ TEST_F(GameFixture, LevelFortyOnePlaysFileOneAndSavesOnlyTheRealLevel) {
     EXPECT_FALSE(prefs.HasKey(inkloop::Constants::DISPLAY_LEVEL_CACHE_KEY));
 }
 
+// As --help says: a level chosen on the command line is played as in play, so its
+// win saves the next level, where the next run without --level goes on.
+TEST_F(GameFixture, AWinOfALevelChosenOnTheCommandLineIsSaved) {
+    const std::string common = " --resources " + resources.string() + " --data-dir " + data.string();
+    const std::string solution = std::string(INKLOOP_SOURCE_DIR) + "/tests/solutions/2.replay";
+    const GameRun won = RunGame("--headless --level 2 --replay " + solution + " --expect win" + common);
+    ASSERT_EQ(won.exitCode, 0) << won.output;
+    const GameRun next = RunGame("--headless --max-seconds 0.1" + common);
+    EXPECT_NE(next.output.find("\"level\":3,\"real_level\":3,"), std::string::npos) << next.output;
+    EXPECT_NE(RunGame("--help").output.find("a win saves the"), std::string::npos);
+}
+
 TEST_F(GameFixture, CheckContentListsDefectsAndFails) {
     EXPECT_EQ(RunGame("--check-content --resources " + resources.string()).exitCode, 0);
     Write("LevelConfigs/2.xml", "<LevelConfig initPlayerStatus=\"two\"/>");
