@@ -109,6 +109,10 @@ Quat Slerp(Quat a, Quat b, float t) {
 // The line that a target (or any object of a line) belongs to.
 Ref<DotLine> LineOf(SceneObject& object) { return object.GetComponentInParent<DotLine>(); }
 
+// A line switched off (one that fell into a bound) never comes back: to the
+// bird it is as gone as a destroyed one.
+bool IsGone(const Ref<DotLine>& line) { return !line || !line->GetObject().ActiveInHierarchy(); }
+
 }  // namespace
 
 void Player::DeclareFields(platform::FieldSet<Player>& fields) {
@@ -211,10 +215,20 @@ platform::Routine Player::CheckAndMove() {
     }
 }
 
+void Player::ForgetGoneLines() {
+    if (lineHoster && IsGone(lineHoster)) {
+        lineHoster.Reset();
+    }
+    if (currTarget && IsGone(currTargetLine())) {
+        currTarget.Reset();
+    }
+}
+
 void Player::CheckTargetWalkable() {
     if (GameGlobalStatic::gameState != GAME_STATE::BEGIN || targets.empty()) {
         return;
     }
+    ForgetGoneLines();
     platform::PathGraph* graph = GetScene().GetSystem<platform::PathGraph>();
     const Vec3 position = GetTransform().Position();
     const std::optional<int> birdNode =
@@ -259,6 +273,11 @@ void Player::CheckTargetWalkable() {
     }
     if (ai) {
         ai->isStopped = !found;
+    }
+    if (!found && !lineHoster && (animStatus == Constants::PLAYER_FLY || animStatus == Constants::PLAYER_DROP)) {
+        // Nowhere to go and no line to belong to: the bird stops trying, so
+        // gravity and the lose watch decide; a line drawn later is still found.
+        animStatus = Constants::PLAYER_IDLE;
     }
     if (found) {
         if (animStatus == Constants::PLAYER_FLY &&

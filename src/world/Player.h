@@ -83,6 +83,8 @@ protected:
     void OnTriggerStay(platform::Collider& other) override;
 
 private:
+    // Drops the host and the current target when their line has left play.
+    void ForgetGoneLines();
     void ContactBegins(platform::SceneObject& other);
     void ContactPersists(platform::SceneObject& other);
     [[nodiscard]] int TargetIndex(const platform::SceneObject& object) const;

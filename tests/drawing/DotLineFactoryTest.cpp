@@ -665,3 +665,60 @@ TEST_F(DrawingTest, APressOnTheInterfaceOrAfterTheLevelEndedStartsNothing) {
     EXPECT_TRUE(Strokes().empty());
     EXPECT_EQ(factory.useDots, 0);
 }
+
+// A ring drawn around the start ring takes the bird in and then falls into a
+// bound, which switches it off. A bird left with neither host nor reachable
+// target must go idle, so that gravity and the lose watch decide the level;
+// a rescue ring drawn while ink is left must still be found.
+class FallenHostTest : public DrawingTest {
+protected:
+    // A bound just above the floor: a drawn ring that falls meets it first.
+    void StartWithBound() {
+        WriteLevel(2, {{"Bound_1", "Bounds_Bound", {0.0f, -9.0f, 0.0f}, {11.0f, 0.5f, 1.0f}}});
+        ASSERT_NO_FATAL_FAILURE(Start(2));
+    }
+
+    // Draws the ring around the start ring and runs until the bird has taken
+    // it as its host and the ring has gone into the bound.
+    void DrawHostThatFalls() {
+        DotLineFactory& factory = *Factory();
+        Play(Circle({-3.0f, -6.5f}, 1.6f));
+        ASSERT_TRUE(RunUntil([&] { return factory.IsShowingMagicLine(); }));
+        const Ref<DotLine> ring = NewestLine();
+        ASSERT_TRUE(ring);
+        ASSERT_TRUE(factory.player);
+        Player& bird = *factory.player;
+        ASSERT_TRUE(RunUntil([&] { return bird.lineHoster == ring; }, 3.0)) << "the bird never entered the ring";
+        ASSERT_TRUE(RunUntil([&] { return !ring->GetObject().ActiveSelf(); }, 5.0)) << "the ring never met the bound";
+        fallen = ring;
+    }
+
+    Ref<DotLine> fallen;
+};
+
+TEST_F(FallenHostTest, TheBirdGoesIdleAndTheSpentLevelIsLost) {
+    ASSERT_NO_FATAL_FAILURE(StartWithBound());
+    ASSERT_NO_FATAL_FAILURE(DrawHostThatFalls());
+    DotLineFactory& factory = *Factory();
+    factory.useDots = Constants::DOT_COUNT;
+    ASSERT_TRUE(factory.ReachedPointsLimit()) << "the lose watch starts";
+    EXPECT_TRUE(RunUntil([&] { return Manager().LoseCount() == 1; }, 10.0))
+        << "the bird is still in status " << factory.player->animStatus;
+}
+
+TEST_F(FallenHostTest, ARescueRingDrawnWithInkLeftIsStillFound) {
+    ASSERT_NO_FATAL_FAILURE(StartWithBound());
+    ASSERT_NO_FATAL_FAILURE(DrawHostThatFalls());
+    DotLineFactory& factory = *Factory();
+    Player& bird = *factory.player;
+    ASSERT_TRUE(RunUntil([&] { return bird.animStatus == Constants::PLAYER_IDLE; }, 3.0))
+        << "with nothing to go to the bird stays in status " << bird.animStatus;
+    // A rescue ring in the same place, around the start ring the bird is back in.
+    Play(Circle({-3.0f, -6.5f}, 1.6f));
+    ASSERT_TRUE(RunUntil([&] { return factory.IsShowingMagicLine(); }));
+    const Ref<DotLine> rescue = NewestLine();
+    ASSERT_TRUE(RunUntil([&] { return HasTarget(bird, rescue->target); }, 1.0));
+    EXPECT_TRUE(RunUntil([&] { return bird.currTargetLine() == rescue && bird.animStatus == Constants::PLAYER_FLY; },
+                         2.0));
+    EXPECT_EQ(Manager().LoseCount(), 0);
+}

@@ -1,6 +1,7 @@
 // The game binary as a player or CI runs it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "GameFixture.h"
@@ -49,4 +50,23 @@ TEST_F(GameFixture, CheckContentListsDefectsAndFails) {
 TEST_F(GameFixture, MistakesOnTheCommandLineAreRefused) {
     EXPECT_EQ(RunGame("--level zero").exitCode, 2);
     EXPECT_EQ(RunGame("--help").exitCode, 0);
+}
+
+// tests/levels/fallen-host: a ring the bird enters falls into a bound and the
+// rest of the ink is spent. The ink runs out at about 5.6 s and the last
+// stroke has fallen into the bound by about 7 s; the level must be lost within
+// 5 s of that instead of waiting for ever on a bird that hovers.
+TEST_F(GameFixture, ALevelWhoseRingFallsWithTheBirdIntoABoundIsLostOnceAllRests) {
+    namespace fs = std::filesystem;
+    const fs::path level = fs::path(INKLOOP_SOURCE_DIR) / "tests/levels/fallen-host";
+    for (const char* folder : {"Levels", "LevelConfigs"}) {
+        fs::remove_all(resources / folder);
+        fs::copy(level / folder, resources / folder, fs::copy_options::recursive);
+    }
+    const GameRun run = RunGame("--headless --level 1 --replay " + (level / "lose.replay").string() +
+                                " --expect lose --max-seconds 12 --resources " + resources.string() + " --data-dir " +
+                                data.string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("\"result\":\"lose\""), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\"ink_used\":1200"), std::string::npos) << run.output;
 }
