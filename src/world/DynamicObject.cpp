@@ -62,9 +62,27 @@ platform::Routine DynamicObject::CheckIfStopped() {
     }
 }
 
-void DynamicObject::OnContactBegin(const platform::Contact& contact) {
+void DynamicObject::OnContactBegin(const platform::Contact& contact) { RideIfOnPlatform(contact); }
+
+// Asked again while the contact lasts: a ring frozen on a platform rides once
+// the first stroke releases the level.
+void DynamicObject::OnContactPersist(const platform::Contact& contact) { RideIfOnPlatform(contact); }
+
+bool DynamicObject::RunsOnItsOwn() const {
+    if (auto clock = GetComponent<platform::LocalClock>(); clock && clock->IsPaused()) {
+        return false;
+    }
+    return r2d && r2d->Type() == platform::BodyType::Dynamic;
+}
+
+void DynamicObject::RideIfOnPlatform(const platform::Contact& contact) {
     platform::SceneObject& other = contact.OtherObject();
-    if (other.Layer() != platformLayer || !collider2D) {
+    if (other.Layer() != platformLayer || !collider2D || GetObject().Parent() == other.Parent()) {
+        return;
+    }
+    // Level lines hang where the level puts them until the first stroke:
+    // frozen (clock paused) or fixed (kinematic), they are not carried off.
+    if (!RunsOnItsOwn()) {
         return;
     }
     const float own = collider2D->Bounds().Center().y;
@@ -73,11 +91,6 @@ void DynamicObject::OnContactBegin(const platform::Contact& contact) {
         return;  // touching from below or beside: no ride
     }
     GetObject().SetParent(other.Parent(), true);
-    if (GetObject().CompareTag(Constants::LINE)) {
-        if (auto clock = GetComponent<platform::LocalClock>()) {
-            clock->SetPaused(false);
-        }
-    }
 }
 
 void DynamicObject::OnContactEnd(const platform::Contact& contact) {

@@ -15,7 +15,8 @@ class Transform;
 namespace inkloop {
 
 // A loose body: tells when it has come to rest (read by the lose watch) and
-// rides moving platforms by becoming a child of the platform it lands on.
+// rides moving platforms by becoming a child of the platform it lands on,
+// once it moves by itself (its clock runs and its body is dynamic).
 class DynamicObject final : public platform::Behaviour {
 public:
     bool checkStop = false;  // run the rest detection; set on the template
@@ -37,7 +38,13 @@ protected:
     void OnStart() override;
     void OnDestroy() override;
     void OnContactBegin(const platform::Contact& contact) override;
+    void OnContactPersist(const platform::Contact& contact) override;
     void OnContactEnd(const platform::Contact& contact) override;
+
+private:
+    // Whether the body moves by itself: its clock runs and it is dynamic.
+    [[nodiscard]] bool RunsOnItsOwn() const;
+    void RideIfOnPlatform(const platform::Contact& contact);
 };
 
 }  // namespace inkloop

@@ -8,6 +8,8 @@
 
 #include "WorldFixture.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/timectl/LocalClock.h"
+#include "platform/timectl/TimedBody.h"
 #include "world/DynamicObject.h"
 
 namespace inkloop::test {
@@ -99,6 +101,37 @@ TEST_F(MovingPlatformScene, ABoxTouchingFromBelowDoesNotRide) {
     EXPECT_LT(box->GetTransform().Position().y, -0.35f);
     EXPECT_EQ(box->Parent(), env.Get());
 }
+
+// A level ring hangs frozen where the level puts it, even with its band on a
+// platform, until the first stroke releases the level; then only a ring whose
+// body runs dynamic rides along.
+class MovingPlatformLevelRing : public MovingPlatformScene, public testing::WithParamInterface<platform::BodyType> {};
+
+TEST_P(MovingPlatformLevelRing, HangsFrozenUntilReleasedAndThenRidesOnlyWhenDynamic) {
+    PlatformBetweenStoppers(2.5f);
+    // The ring's band (radius 1) dips into the top of the platform (0.15 high).
+    auto ring = Spawn("Lines/Ring", {0.0f, 1.1f, 0.0f});
+    auto clock = ring->GetComponent<platform::LocalClock>();
+    clock->SetPaused(true);
+    ring->GetComponent<platform::TimedBody>()->SetBodyType(GetParam());
+    Step(1.5);
+    EXPECT_EQ(ring->Parent(), env.Get()) << "adopted before the level was released";
+    EXPECT_NEAR(ring->GetTransform().Position().x, 0.0f, 1e-4f);
+    EXPECT_NEAR(ring->GetTransform().Position().y, 1.1f, 1e-4f);
+
+    clock->SetPaused(false);
+    Step(1.0);
+    const bool rides = GetParam() == platform::BodyType::Dynamic;
+    EXPECT_EQ(ring->Parent() == root.Get(), rides);
+    EXPECT_EQ(std::fabs(ring->GetTransform().Position().x) > 0.3f, rides);
+}
+
+INSTANTIATE_TEST_SUITE_P(BodyTypes, MovingPlatformLevelRing,
+                         testing::Values(platform::BodyType::Kinematic, platform::BodyType::Dynamic),
+                         [](const testing::TestParamInfo<platform::BodyType>& info) {
+                             return info.param == platform::BodyType::Dynamic ? std::string("Dynamic")
+                                                                              : std::string("Kinematic");
+                         });
 
 struct AxisCase {
     const char* prefab;
