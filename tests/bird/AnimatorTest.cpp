@@ -70,6 +70,55 @@ TEST(Animator, TheParameterPicksTheStateShownAfterTheFrame) {
     EXPECT_EQ(bird.animator->GetInteger("Other"), 3);
 }
 
+TEST(Animator, AClipStepsTheSpriteThroughItsFramesAndLoops) {
+    Bird bird;
+    bird.animator->clips = {{1, 0.095f, false, 0.0f, {"Idle", "Blink"}}, {3, 0.03f, false, 0.0f, {"Up", "Down"}}};
+    bird.animator->SetInteger("ActionID", 1);
+    std::string seen;
+    for (int i = 0; i < 15; ++i) {  // 0.3 s at 0.02 s a frame
+        bird.Frame();
+        seen += bird.sprite->Sprite().substr(0, 1);
+    }
+    EXPECT_EQ(seen, "IIIIIBBBBBIIIII");
+    bird.animator->SetInteger("ActionID", 3);
+    bird.Frame();
+    EXPECT_EQ(bird.sprite->Sprite(), "Up") << "a new clip starts at its first frame";
+    EXPECT_EQ(bird.sprite->Color(), FLY) << "its state still tints";
+    bird.Frame();
+    bird.Frame();
+    EXPECT_EQ(bird.sprite->Sprite(), "Down");
+}
+
+TEST(Animator, AOnceClipPlaysThroughThenRestsWhileThePreviousLookGoesOn) {
+    // As the bird's idle: the preening value comes for single frames at random.
+    Bird bird;
+    bird.animator->clips = {{1, 1.0f, false, 0.0f, {"Idle"}}, {2, 0.095f, true, 0.5f, {"Preen1", "Preen2"}}};
+    bird.animator->SetInteger("ActionID", 1);
+    bird.Frame();
+    bird.animator->SetInteger("ActionID", 2);
+    bird.Frame();
+    bird.animator->SetInteger("ActionID", 1);
+    std::string seen;
+    for (int i = 0; i < 9; ++i) {
+        seen += bird.sprite->Sprite().back();
+        bird.Frame();
+    }
+    EXPECT_EQ(seen, "111112222") << "both frames of the preen, though the value went back at once";
+    bird.Frame();
+    EXPECT_EQ(bird.sprite->Sprite(), "Idle");
+    EXPECT_EQ(bird.animator->ShownValue(), 1);
+    // Asked again during its rest, the preen waits; after the rest it plays.
+    bird.animator->SetInteger("ActionID", 2);
+    for (int i = 0; i < 20; ++i) {
+        bird.Frame();
+        ASSERT_EQ(bird.sprite->Sprite(), "Idle") << "frame " << i;
+    }
+    for (int i = 0; i < 6; ++i) {
+        bird.Frame();
+    }
+    EXPECT_EQ(bird.animator->ShownValue(), 2);
+}
+
 struct Heading {
     Vec3 direction;
     bool left;
@@ -126,7 +175,7 @@ TEST(Animator, TemplateFieldsReadStatesAndTheView) {
     std::string error;
     auto tmpl = Template::Parse(R"(<object name="Bird">
       <component type="Animator" parameter="ActionID" view="Model/View" sideView="true"
-                 states="1 #FFCC33; 3 1 0.5 0 1 1.15;"/>
+                 states="1 #FFCC33; 3 1 0.5 0 1 1.15;" clips="1 0.15 Idle Idle Blink; 2 0.12 once rest=2.5 Preen;"/>
       <object name="Model"><object name="View"><component type="SpriteRenderer"/></object></object>
     </object>)", "bird", error);
     ASSERT_TRUE(tmpl) << error;
@@ -140,9 +189,24 @@ TEST(Animator, TemplateFieldsReadStatesAndTheView) {
     EXPECT_EQ(animator->states[1].value, 3);
     EXPECT_EQ(animator->states[1].color, (Color{1, 0.5f, 0, 1}));
     EXPECT_FLOAT_EQ(animator->states[1].scale, 1.15f);
+    ASSERT_EQ(animator->clips.size(), 2u);
+    EXPECT_EQ(animator->clips[0].frames, (std::vector<std::string>{"Idle", "Idle", "Blink"}));
+    EXPECT_FLOAT_EQ(animator->clips[0].frameSeconds, 0.15f);
+    EXPECT_FALSE(animator->clips[0].once);
+    EXPECT_EQ(animator->clips[1].value, 2);
+    EXPECT_TRUE(animator->clips[1].once);
+    EXPECT_FLOAT_EQ(animator->clips[1].rest, 2.5f);
     EXPECT_TRUE(animator->sideView);
     EXPECT_EQ(animator->view.Get(), bird->Child("Model")->Child("View")->GetComponent<SpriteRenderer>().Get());
 
+    for (const char* clips : {"1 0.1", "1 0 Idle", "1 -1 Idle", "x 0.1 Idle", "1 0.1 once", "2 0.1 rest=-1 A",
+                              "2 0.1 rest=x A"}) {
+        auto bad = Template::Parse(std::string(R"(<object name="B"><component type="Animator" clips=")") + clips +
+                                       R"("/></object>)",
+                                   "bad", error);
+        ASSERT_TRUE(bad) << error;
+        EXPECT_FALSE(bad->Instantiate(scene, nullptr, {}, {}, error)) << clips;
+    }
     for (const char* states : {"1", "x #FFCC33", "1 #FFCC33 1 2", "2 1 0.5 0", "1.5 #FFCC33"}) {
         auto bad = Template::Parse(std::string(R"(<object name="B"><component type="Animator" states=")") + states +
                                        R"("/></object>)",

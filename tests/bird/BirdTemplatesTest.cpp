@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "game/GameWorld.h"
@@ -55,11 +59,29 @@ TEST_P(BirdTemplates, BuildTheBirdWithEverythingItFliesBy) {
     EXPECT_TRUE(animator->sideView);
     ASSERT_TRUE(animator->view);
     EXPECT_EQ(animator->view->GetObject().Parent(), &player->model->GetObject());
+    // Every status has frames of art, and every frame is a picture in the content.
     for (int status = 1; status <= 4; ++status) {
-        animator->SetInteger("ActionID", status);
-        EXPECT_NE(animator->CurrentState(), nullptr) << "no look for status " << status;
+        const auto clip = std::find_if(animator->clips.begin(), animator->clips.end(),
+                                       [&](const platform::AnimatorClip& c) { return c.value == status; });
+        ASSERT_NE(clip, animator->clips.end()) << "no frames for status " << status;
+        for (const std::string& frame : clip->frames) {
+            EXPECT_TRUE(resources.Find(frame, {".svg"})) << frame;
+        }
     }
     scene.Clear();
 }
 
-INSTANTIATE_TEST_SUITE_P(Birds, BirdTemplates, testing::Values(1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(Birds, BirdTemplates, testing::Values(1, 2, 3, 4, 5, 6));
+
+TEST(BirdSkins, EachSkinHasItsOwnPictures) {
+    const auto sprites = std::filesystem::path(INKLOOP_SOURCE_DIR) / "resources" / "Sprites" / "Birds";
+    std::set<std::string> idle;
+    for (int skin = 1; skin <= 6; ++skin) {
+        std::ifstream in(sprites / std::to_string(skin) / "Idle.svg");
+        std::ostringstream text;
+        text << in.rdbuf();
+        ASSERT_FALSE(text.str().empty()) << "skin " << skin;
+        idle.insert(text.str());
+    }
+    EXPECT_EQ(idle.size(), 6u);
+}

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/core/Affine.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/SpriteRenderer.h"
@@ -125,14 +126,53 @@ int Animator::GetInteger(std::string_view name) const {
     return it == integers.end() ? 0 : it->second;
 }
 
-const Animator::State* Animator::CurrentState() const {
-    const int value = GetInteger(parameter);
+const Animator::State* Animator::CurrentState() const { return StateFor(GetInteger(parameter)); }
+
+const Animator::State* Animator::StateFor(int value) const {
     for (const State& state : states) {
         if (state.value == value) {
             return &state;
         }
     }
     return nullptr;
+}
+
+const AnimatorClip* Animator::ClipFor(int value) const {
+    for (const AnimatorClip& clip : clips) {
+        if (clip.value == value) {
+            return &clip;
+        }
+    }
+    return nullptr;
+}
+
+void Animator::ChooseShown(double now) {
+    if (const AnimatorClip* playing = ClipFor(shown); playing != nullptr && playing->once) {
+        if (now - shownSince < playing->Length()) {
+            return;  // a once clip plays to its end
+        }
+        restUntil[shown] = now + playing->rest;
+        Show(beforeOnce, now);
+    }
+    const int wanted = GetInteger(parameter);
+    if (wanted == shown) {
+        return;
+    }
+    const AnimatorClip* next = ClipFor(wanted);
+    if (next != nullptr && next->once) {
+        if (auto it = restUntil.find(wanted); it != restUntil.end() && now < it->second) {
+            return;  // still resting: what is shown goes on
+        }
+        beforeOnce = shown;
+    }
+    Show(wanted, now);
+}
+
+void Animator::Show(int value, double now) {
+    if (value != shown) {
+        shown = value;
+        shownSince = now;
+    }
 }
 
 void Animator::OnStart() {
@@ -148,7 +188,12 @@ void Animator::OnLateFrame() {
     if (!view) {
         return;
     }
-    if (const State* state = CurrentState()) {
+    const double now = GetScene().GetTime().TimeSinceStart();
+    ChooseShown(now);
+    if (const AnimatorClip* clip = ClipFor(shown)) {
+        view->SetSprite(clip->FrameAt(now - shownSince));
+    }
+    if (const State* state = StateFor(shown)) {
         view->SetColor(state->color);
         view->SetSize(baseSize * state->scale);
     }
@@ -189,6 +234,9 @@ void Animator::DeclareFields(FieldSet<Animator>& fields) {
         .Add("sideView", &Animator::sideView)
         .AddCustom("states", [](Animator& animator, std::string_view text, const FieldContext&, std::string& error) {
             return ParseStates(text, animator.states, error);
+        })
+        .AddCustom("clips", [](Animator& animator, std::string_view text, const FieldContext&, std::string& error) {
+            return AnimatorClip::ParseList(text, animator.clips, error);
         });
 }
 

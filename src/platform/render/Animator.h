@@ -9,6 +9,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/render/AnimatorClip.h"
 
 namespace inkloop::platform {
 
@@ -16,9 +17,10 @@ class SpriteRenderer;
 class Transform;
 
 // Integer parameters that choose how an object looks. The value of one
-// parameter picks a state; a state tints the sprite and scales its drawn size
-// (frames of art can take the place of the tint later). Applied after the
-// frame's behaviours, so whatever set the parameter this frame is shown.
+// parameter picks what is shown: a state tints the sprite and scales its drawn
+// size, a clip steps the sprite through its frames of art (see AnimatorClip).
+// Applied after the frame's behaviours, so whatever set the parameter this
+// frame is shown; a once clip holds the look until it has played.
 //
 // With sideView on, an object that turns in 3D to face where it goes (its
 // forward axis, local +z, pointed at a target) is drawn as a side view: the
@@ -36,6 +38,7 @@ public:
     // The parameter whose value picks the state.
     std::string parameter;
     std::vector<State> states;
+    std::vector<AnimatorClip> clips;
     // The sprite shown; when left empty, the first sprite on this object or below it.
     Ref<SpriteRenderer> view;
     bool sideView = false;
@@ -45,6 +48,9 @@ public:
     [[nodiscard]] int GetInteger(std::string_view name) const;
     // The state the parameter picks now, or null when none matches.
     [[nodiscard]] const State* CurrentState() const;
+    // The value whose look is shown: the parameter's, unless a once clip is
+    // still playing or resting.
+    [[nodiscard]] int ShownValue() const { return shown; }
 
     static void DeclareFields(FieldSet<Animator>& fields);
 
@@ -55,10 +61,18 @@ protected:
 
 private:
     void FaceSideways(Transform& viewTransform);
+    [[nodiscard]] const State* StateFor(int value) const;
+    [[nodiscard]] const AnimatorClip* ClipFor(int value) const;
+    void ChooseShown(double now);
+    void Show(int value, double now);
 
     std::map<std::string, int, std::less<>> integers;
     Vec2 baseSize{1.0f, 1.0f};
     bool facingLeft = false;
+    int shown = 0;
+    int beforeOnce = 0;           // what a once clip goes back to
+    double shownSince = 0.0;      // scaled time the shown clip started
+    std::map<int, double> restUntil;  // once clips resting after they played
 };
 
 }  // namespace inkloop::platform
