@@ -25,11 +25,10 @@ CREAM = "#FFFDF8"
 
 # ---------------------------------------------------------------- interface
 
-def badge(fill, lip, glyph, size=128):
-    """A round raised button face with a glyph on it."""
-    c = size / 2
-    r = size / 2 - 6
-    return svg(size, size, [circle(c, c + 5, r, lip), circle(c, c - 1, r, fill)] + glyph)
+def icon(glyph, size=64):
+    """A glyph in ink for the face of a button or a panel's row; the box is
+    cropped to the glyph (drawn about the centre of a 128-unit square)."""
+    return svg(size, size, glyph).replace(f'viewBox="0 0 {size} {size}"', 'viewBox="28 28 72 72"')
 
 
 def gear_glyph(cx, cy):
@@ -90,9 +89,13 @@ def sound_glyph(cx, cy):
     return [body] + waves
 
 
-def vibration_glyph(cx, cy, face):
-    parts = [rect(cx - 15, cy - 27, 30, 54, INK, rx=7), rect(cx - 10, cy - 20, 20, 36, face, rx=2),
-             circle(cx, cy + 21.5, 2.5, face)]
+def vibration_glyph(cx, cy):
+    # The phone's screen and button are holes, so the glyph suits any face.
+    phone = (f"M {cx - 8} {cy - 27} H {cx + 8} Q {cx + 15} {cy - 27} {cx + 15} {cy - 20} V {cy + 20} "
+             f"Q {cx + 15} {cy + 27} {cx + 8} {cy + 27} H {cx - 8} Q {cx - 15} {cy + 27} {cx - 15} {cy + 20} "
+             f"V {cy - 20} Q {cx - 15} {cy - 27} {cx - 8} {cy - 27} Z "
+             f"M {cx - 10} {cy - 20} H {cx + 10} V {cy + 16} H {cx - 10} Z")
+    parts = [path(phone, INK, extra='fill-rule="evenodd"')]
     for side in (-1, 1):
         x = cx + side * 24
         zig = [(x, cy - 16), (x + side * 6, cy - 8), (x, cy), (x + side * 6, cy + 8), (x, cy + 16)]
@@ -101,36 +104,38 @@ def vibration_glyph(cx, cy, face):
     return parts
 
 
-def tip_glyph(cx, cy, face):
+def tip_glyph(cx, cy, shine):
     return [
         circle(cx, cy - 8, 20, INK),
         polygon([(cx - 13, cy + 4), (cx + 13, cy + 4), (cx + 9, cy + 16), (cx - 9, cy + 16)], INK),
         rect(cx - 10, cy + 18, 20, 6, INK, rx=3),
         rect(cx - 7, cy + 26, 14, 6, INK, rx=3),
         f'<path d="M {cx - 11:.1f} {cy - 9:.1f} A 11 11 0 0 1 {cx - 2:.1f} {cy - 19:.1f}" fill="none" '
-        f'stroke="{face}" stroke-width="4" stroke-linecap="round"/>',
+        f'stroke="{shine}" stroke-width="4" stroke-linecap="round"/>',
     ]
 
 
-def store_glyph(cx, cy, face):
+def store_glyph(cx, cy):
+    def hole(x, y, r=3.5):
+        return f"M {x + r} {y} A {r} {r} 0 1 0 {x - r} {y} A {r} {r} 0 1 0 {x + r} {y} Z "
+
+    bag = (f"M {cx - 26} {cy - 10} H {cx + 26} L {cx + 22} {cy + 26} Q {cx + 21} {cy + 30} {cx + 17} {cy + 30} "
+           f"H {cx - 17} Q {cx - 21} {cy + 30} {cx - 22} {cy + 26} Z " + hole(cx - 12, cy + 1) + hole(cx + 12, cy + 1))
     return [
         f'<path d="M {cx - 12} {cy - 8} V {cy - 14} A 12 12 0 0 1 {cx + 12} {cy - 14} V {cy - 8}" fill="none" '
         f'stroke="{INK}" stroke-width="6" stroke-linecap="round"/>',
-        path(f"M {cx - 26} {cy - 10} H {cx + 26} L {cx + 22} {cy + 26} Q {cx + 21} {cy + 30} {cx + 17} {cy + 30} "
-             f"H {cx - 17} Q {cx - 21} {cy + 30} {cx - 22} {cy + 26} Z", INK),
-        circle(cx - 12, cy + 1, 3.5, face),
-        circle(cx + 12, cy + 1, 3.5, face),
+        path(bag, INK, extra='fill-rule="evenodd"'),
     ]
 
 
 def close_badge():
-    size = 96
+    size = 90
     c = size / 2
     cross = []
     for (x0, y0, x1, y1) in ((c - 14, c - 15, c + 14, c + 13), (c + 14, c - 15, c - 14, c + 13)):
         cross.append(f'<line x1="{x0}" y1="{y0}" x2="{x1}" y2="{y1}" stroke="#FFFFFF" stroke-width="10" '
                      f'stroke-linecap="round"/>')
-    return svg(size, size, [circle(c, c + 4, 42, "#C4473D"), circle(c, c - 1, 42, "#E8655A")] + cross)
+    return svg(size, size, [circle(c, c + 4, 39, "#C4473D"), circle(c, c - 1, 39, "#E8655A")] + cross)
 
 
 def star(cx, cy, outer, inner, fill):
@@ -143,38 +148,39 @@ def star(cx, cy, outer, inner, fill):
 
 
 def coin():
-    size = 80
+    size = 76
     c = size / 2
     return svg(size, size, [
-        circle(c, c + 3, 35, "#D38E17"),
-        circle(c, c - 1, 35, "#F7C443"),
-        f'<circle cx="{c}" cy="{c - 1}" r="26" fill="none" stroke="#E3A52B" stroke-width="4"/>',
-        star(c, c - 2, 15, 6.5, "#FFE7A0"),
+        circle(c, c + 3, 34, "#D38E17"),
+        circle(c, c - 1, 34, "#F7C443"),
+        f'<circle cx="{c}" cy="{c - 1}" r="25" fill="none" stroke="#E3A52B" stroke-width="4"/>',
+        star(c, c - 2, 14.5, 6.3, "#FFE7A0"),
     ])
 
 
 def panel():
-    w, h = 880, 1040
-    return svg(w, h, [rect(0, 16, w, h - 16, "#E0D6C3", rx=64), rect(0, 0, w, h - 16, CREAM, rx=64)])
+    # Shown at 760 x 540 (win) and 760 x 620 (settings): drawn between, so neither stretch shows.
+    w, h = 760, 580
+    return svg(w, h, [rect(0, 14, w, h - 14, "#E0D6C3", rx=56), rect(0, 0, w, h - 14, CREAM, rx=56)])
 
 
 def button(face, lip):
-    w, h = 520, 130
+    # Shown from 420 x 104 to 560 x 112.
+    w, h = 490, 108
     return svg(w, h, [
-        rect(0, 10, w, h - 10, lip, rx=46),
-        rect(0, 0, w, h - 10, face, rx=46),
-        rect(28, 10, w - 56, 30, "#FFFFFF", rx=15, extra='fill-opacity="0.18"'),
+        rect(0, 9, w, h - 9, lip, rx=40),
+        rect(0, 0, w, h - 9, face, rx=40),
+        rect(26, 9, w - 52, 24, "#FFFFFF", rx=12, extra='fill-opacity="0.18"'),
     ])
 
 
-def switch(on):
-    w, h = 170, 90
-    track = "#5CBF60" if on else "#D6CEC0"
-    knob_x = w - h / 2 if on else h / 2
+def switch_track(on):
+    """A switch's track; the interface lays the knob over it and fades the on track in."""
+    w, h = 160, 80
+    track, shade = ("#5CBF60", "#4AA94F") if on else ("#D6CEC0", "#C4BBAB")
     return svg(w, h, [
-        rect(0, 0, w, h, track, rx=h / 2),
-        circle(knob_x, h / 2 + 4, 35, "#000000", extra='fill-opacity="0.14"'),
-        circle(knob_x, h / 2, 35, "#FFFFFF"),
+        rect(0, 0, w, h, shade, rx=h / 2),
+        rect(0, 4, w, h - 4, track, rx=(h - 4) / 2),
     ])
 
 
@@ -185,23 +191,21 @@ def backdrop():
 
 def interface_art():
     c = 64
-    white, lip = "#FFFFFF", "#E2D9CA"
-    yellow, yellow_lip = "#FFD15C", "#DDA532"
     return {
         "Coin": coin(),
-        "Settings": badge(white, lip, gear_glyph(c, c - 1)),
-        "Restart": badge(white, lip, restart_glyph(c, c)),
-        "Music": badge(white, lip, music_glyph(c - 6, c - 1)),
-        "Sound": badge(white, lip, sound_glyph(c + 2, c - 1)),
-        "Vibration": badge(white, lip, vibration_glyph(c, c - 1, white)),
-        "Tip": badge(yellow, yellow_lip, tip_glyph(c, c - 1, yellow)),
-        "Store": badge(white, lip, store_glyph(c, c - 3, white)),
+        "Settings": icon(gear_glyph(c, c)),
+        "Restart": icon(restart_glyph(c, c + 1)),
+        "Music": icon(music_glyph(c - 6, c)),
+        "Sound": icon(sound_glyph(c + 2, c)),
+        "Vibration": icon(vibration_glyph(c, c)),
+        "Tip": icon(tip_glyph(c, c + 2, "#FFE9A8")),
+        "Store": icon(store_glyph(c, c - 1)),
         "Close": close_badge(),
         "Panel": panel(),
         "ButtonGreen": button("#5CBF60", "#3D9A44"),
         "ButtonGrey": button("#EDE7DC", "#C9BFAE"),
-        "SwitchOn": switch(True),
-        "SwitchOff": switch(False),
+        "SwitchOn": switch_track(True),
+        "SwitchOff": switch_track(False),
         "Backdrop": backdrop(),
     }
 
