@@ -21,6 +21,12 @@ bool ParseWhole(const std::string& text, int& out) {
     return !text.empty() && ec == std::errc() && ptr == end;
 }
 
+// "DX,DY": two finite numbers.
+bool ParsePair(const std::string& text, double& x, double& y) {
+    const auto comma = text.find(',');
+    return comma != std::string::npos && ParseNumber(text.substr(0, comma), x) && ParseNumber(text.substr(comma + 1), y);
+}
+
 using ValueSetter = std::function<bool(CommandLine&, const std::string&, std::string&)>;
 
 const std::map<std::string, ValueSetter>& ValueOptions() {
@@ -44,6 +50,14 @@ const std::map<std::string, ValueSetter>& ValueOptions() {
              return true;
          }},
         {"--replay", [](CommandLine& c, const std::string& v, std::string&) { c.replayFile = v; return true; }},
+        {"--replay-shift",
+         [](CommandLine& c, const std::string& v, std::string& e) {
+             if (!ParsePair(v, c.replayShiftX, c.replayShiftY)) {
+                 e = "--replay-shift takes DX,DY in world units, not '" + v + "'";
+                 return false;
+             }
+             return true;
+         }},
         {"--expect",
          [](CommandLine& c, const std::string& v, std::string& e) {
              if (v != "win" && v != "lose") {
@@ -130,6 +144,7 @@ std::string CommandLine::Usage() {
            "  --resources DIR       the content folder\n"
            "  --max-seconds S       stop after S seconds (headless default 60)\n"
            "  --replay FILE         feed the pointer from a replay\n"
+           "  --replay-shift DX,DY  move every point of the replay by DX,DY world units\n"
            "  --expect win|lose     exit 0 only when this result came (headless)\n"
            "  --record FILE         write the pointer samples of this run as a replay\n"
            "  --screenshot FILE     write a PNG of the screen (at exit, or at --at T seconds)\n"

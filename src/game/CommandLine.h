@@ -16,6 +16,9 @@ struct CommandLine {
     std::string resourcesDir;
     double maxSeconds = 0.0;  // 0: no limit in a window; headless runs default to DEFAULT_HEADLESS_SECONDS
     std::string replayFile;
+    // World units added to every point of the replay (--replay-shift DX,DY).
+    double replayShiftX = 0.0;
+    double replayShiftY = 0.0;
     std::string expect;  // "", "win" or "lose"
     std::string recordFile;
     std::string screenshotFile;

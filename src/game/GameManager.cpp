@@ -152,11 +152,12 @@ void GameManager::InitConfig() {
     initLineStatic = config->initLineStatic;
     finalLineStatic = config->finalLineStatic;
     initPlayerStatus = config->initPlayerStatus;
+    levelTheme = config->theme;
 }
 
 void GameManager::InitTheme() {
     std::string error;
-    const std::string name = "ThemeConfigs/" + std::to_string(theme);
+    const std::string name = "ThemeConfigs/" + std::to_string(levelTheme > 0 ? levelTheme : theme);
     auto config = platform::DataAsset::Load<ThemeConfig>(GameContext::Resources(), name, ThemeConfig::TYPE_NAME, error);
     if (!config) {
         // Without its theme the level keeps the colours of the last theme applied.

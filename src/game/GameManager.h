@@ -92,6 +92,7 @@ private:
     platform::Ref<platform::SceneObject> levelTip;
     NimboAnalytics::Params levelEventParams;
     bool levelPlayable = false;
+    int levelTheme = 0;  // the level configuration's theme; 0 plays the scene's `theme`
     int winCount = 0;
     int loseCount = 0;
 };

@@ -72,6 +72,18 @@ double SinceLevelStart(GameSession& session) {
     return session.RealSeconds() - (manager ? manager->startLevelTimeAt : 0.0);
 }
 
+// Replay pixels span the visible world (1080 of them its width, 1920 its
+// height), y down, so a shift in world units becomes one in pixels here.
+void ShiftReplay(platform::Replay& replay, const CommandLine& commandLine) {
+    if (commandLine.replayShiftX == 0.0 && commandLine.replayShiftY == 0.0) {
+        return;
+    }
+    const double pixelsPerUnitX = platform::Replay::SCREEN_WIDTH / (2.0 * GameGlobalStatic::viewHalfWidth);
+    const double pixelsPerUnitY = platform::Replay::SCREEN_HEIGHT / (2.0 * GameGlobalStatic::viewHalfHeight);
+    replay.Shift(static_cast<float>(commandLine.replayShiftX * pixelsPerUnitX),
+                 static_cast<float>(-commandLine.replayShiftY * pixelsPerUnitY));
+}
+
 }  // namespace
 
 int RunHeadless(const CommandLine& commandLine, const fs::path& resources) {
@@ -104,6 +116,7 @@ int RunHeadless(const CommandLine& commandLine, const fs::path& resources) {
             std::cout << JsonLine(run) << std::endl;
             return EXIT_NOT_STARTED;
         }
+        ShiftReplay(*replay, commandLine);
         player = std::make_unique<platform::ReplayPlayer>(std::move(*replay), session.Pointer(),
                                                           [&session] { return SinceLevelStart(session); });
     }

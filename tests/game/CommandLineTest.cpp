@@ -7,7 +7,8 @@ using namespace inkloop;
 TEST(CommandLine, ReadsOptionsInBothForms) {
     std::string error;
     auto line = CommandLine::Parse({"--headless", "--level", "41", "--data-dir=/tmp/d", "--max-seconds", "2.5",
-                                    "--ads=never", "--expect", "win", "--screenshot", "a.png", "--at=3"},
+                                    "--ads=never", "--expect", "win", "--screenshot", "a.png", "--at=3",
+                                    "--replay-shift=-0.1,0.25"},
                                    error);
     ASSERT_TRUE(line) << error;
     EXPECT_TRUE(line->headless);
@@ -17,6 +18,8 @@ TEST(CommandLine, ReadsOptionsInBothForms) {
     EXPECT_EQ(line->ads, "never");
     EXPECT_EQ(line->expect, "win");
     EXPECT_DOUBLE_EQ(line->screenshotAt, 3.0);
+    EXPECT_DOUBLE_EQ(line->replayShiftX, -0.1);
+    EXPECT_DOUBLE_EQ(line->replayShiftY, 0.25);
 
     auto defaults = CommandLine::Parse({"--headless"}, error);
     ASSERT_TRUE(defaults);
@@ -37,6 +40,8 @@ TEST(CommandLine, MistakesAreNamed) {
         {{"--expect", "draw", "--headless"}, "--expect takes win or lose"},
         {{"--expect", "win"}, "--expect needs --headless"},
         {{"--ads=maybe"}, "--ads takes ready"},
+        {{"--replay-shift", "0.1"}, "--replay-shift takes DX,DY"},
+        {{"--replay-shift", "0.1,y"}, "--replay-shift takes DX,DY"},
         {{"--fly"}, "unknown option '--fly'"},
         {{"--headless=yes"}, "--headless takes no value"},
     };

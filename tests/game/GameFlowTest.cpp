@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
 #include "platform/services/LocalAdService.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Text.h"
@@ -212,6 +213,19 @@ TEST_F(GameFixture, MissingConfigurationAndThemeFallBackAndTheLevelStarts) {
     EXPECT_TRUE(log.Contains("ThemeConfigs/1 not found"));
     EXPECT_TRUE(Manager().IsLevelPlayable());
     EXPECT_FALSE(Manager().initLineStatic);
+}
+
+TEST_F(GameFixture, ALevelConfigurationCanNameItsOwnTheme) {
+    UseLevelCount(2);
+    Write("ThemeConfigs/7.xml", "<ThemeConfig background=\"#102030\" obstacleStatic=\"#000000\" "
+                                "obstacleDynamic=\"#000000\" disabled=\"#000000\" dangerous=\"#000000\"/>");
+    Write("LevelConfigs/2.xml", "<LevelConfig initLineStatic=\"true\" finalLineStatic=\"true\" theme=\"7\"/>");
+    Start(2);
+    const platform::Color themed = platform::Camera::Main(session->Scene())->BackgroundColor();
+    EXPECT_NEAR(themed.r, 0x10 / 255.0f, 1e-3f);
+    EXPECT_NEAR(themed.b, 0x30 / 255.0f, 1e-3f);
+    Start(1);  // no theme of its own: the scene's
+    EXPECT_GT(platform::Camera::Main(session->Scene())->BackgroundColor().r, 0.5f);
 }
 
 TEST_F(GameFixture, ALevelRootThatHoldsObjectsIsPlayedAsItIs) {

@@ -143,6 +143,18 @@ TEST(Replay, CircleOptionsSetSpeedTurnsAndStart) {
     EXPECT_NEAR(Vec2::Distance(s[1].position, s[2].position), 10.0f, 0.02f);
 }
 
+TEST(Replay, ShiftMovesEverySampleAndKeepsTimeAndContact) {
+    Replay replay = MustParse("0.5 press 100 200\n0.6 drag 110 210\n0.7 release 120 220\n");
+    replay.Shift(9.6f, -19.2f);
+    const auto& s = replay.Samples();
+    ASSERT_EQ(s.size(), 3u);
+    EXPECT_EQ(s[0].position, Vec2(109.6f, 180.8f));
+    EXPECT_EQ(s[2].position, Vec2(129.6f, 200.8f));
+    EXPECT_TRUE(s[1].contact);
+    EXPECT_FALSE(s[2].contact);
+    EXPECT_EQ(s[1].time, 0.6);
+}
+
 TEST(Replay, PolylineKeepsItsCornersAndSpeed) {
     // 300 px right then 150 px down at 600 px/s: the corner at 0.5 s, the end at 0.75 s.
     const Replay replay = MustParse("polyline 1 600 100 100 400 100 400 250\n1.75 press 0 0\n2 release 0 0\n");

@@ -30,4 +30,11 @@ std::optional<Replay> Replay::Load(const std::filesystem::path& file) {
     return replay;
 }
 
+void Replay::Shift(float dx, float dy) {
+    for (PointerSample& sample : samples) {
+        sample.position.x += dx;
+        sample.position.y += dy;
+    }
+}
+
 }  // namespace inkloop::platform

@@ -49,6 +49,9 @@ public:
     [[nodiscard]] static std::optional<Replay> Load(const std::filesystem::path& file);
 
     [[nodiscard]] const std::vector<PointerSample>& Samples() const { return samples; }
+    // Moves every sample by (dx, dy) replay pixels: the same play drawn a
+    // little to one side, to show that a solution does not win by a hair.
+    void Shift(float dx, float dy);
     // Time of the last sample; 0 for an empty replay.
     [[nodiscard]] double Duration() const { return samples.empty() ? 0.0 : samples.back().time; }
 
