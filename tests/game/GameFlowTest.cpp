@@ -161,6 +161,7 @@ TEST_F(GameFixture, AnUnlockedTipShowsAgainOnRestartAndWinningLocksIt) {
 TEST_F(GameFixture, AMissingLevelFileIsLoggedAndTheLevelStaysRestartable) {
     UseLevelCount(3);
     std::filesystem::remove(resources / "Levels/2.xml");
+    std::filesystem::remove(resources / "Prefabs/Tips/2.xml");  // display level 4 would show it on the empty level
     platform::LogCapture log;
     Start(3);  // two files: display 3 plays file 1; move to file 2, which is gone
     Manager().BeginWin();
