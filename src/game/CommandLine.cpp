@@ -77,6 +77,22 @@ const std::map<std::string, ValueSetter>& ValueOptions() {
              }
              return true;
          }},
+        {"--screen",
+         [](CommandLine& c, const std::string& v, std::string& e) {
+             const auto x = v.find('x');
+             int width = 0;
+             int height = 0;
+             const bool parsed = x != std::string::npos && ParseWhole(v.substr(0, x), width) &&
+                                 ParseWhole(v.substr(x + 1), height);
+             if (!parsed || width < 1 || height < 1 || width > CommandLine::MAX_SCREEN_SIDE || height > CommandLine::MAX_SCREEN_SIDE) {
+                 e = "--screen takes WIDTHxHEIGHT in pixels (each 1 to " + std::to_string(CommandLine::MAX_SCREEN_SIDE) +
+                     "), not '" + v + "'";
+                 return false;
+             }
+             c.screenWidth = width;
+             c.screenHeight = height;
+             return true;
+         }},
         {"--ads",
          [](CommandLine& c, const std::string& v, std::string& e) {
              if (v != "ready" && v != "never" && v != "skip" && v != "fail") {
@@ -149,6 +165,7 @@ std::string CommandLine::Usage() {
            "  --record FILE         write the pointer samples of this run as a replay\n"
            "  --screenshot FILE     write a PNG of the screen (at exit, or at --at T seconds)\n"
            "  --at T                when to take the screenshot\n"
+           "  --screen WxH          headless: the screen's size in pixels (default 1080x1920)\n"
            "  --ads=ready|never|skip|fail  how the local advert service answers\n"
            "  --check-content       load every level, template and asset; list defects as file:line: reason\n"
            "  --help                this text\n";

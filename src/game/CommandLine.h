@@ -24,8 +24,11 @@ struct CommandLine {
     std::string screenshotFile;
     double screenshotAt = -1.0;  // seconds; below 0 means at exit
     std::string ads = "ready";
+    int screenWidth = 1080;  // headless runs: the screen in pixels
+    int screenHeight = 1920;
 
     static constexpr double DEFAULT_HEADLESS_SECONDS = 60.0;
+    static constexpr int MAX_SCREEN_SIDE = 8192;
 
     // Options take their value as the next word or after "=". On a mistake
     // returns nothing and says what is wrong in error.

@@ -10,6 +10,9 @@
 #include "platform/render/RenderComponents.h"
 #include "platform/timectl/TimeComponents.h"
 #include "platform/ui/UiComponents.h"
+#include "ui/Adapter.h"
+#include "ui/DragThresholdUtil.h"
+#include "ui/UIManager.h"
 #include "world/Player.h"
 #include "world/WorldComponents.h"
 
@@ -26,6 +29,9 @@ void GameWorld::RegisterComponents() {
     platform::ComponentRegistry::Register<platform::NavAgent>("NavAgent");
     platform::ComponentRegistry::Register<platform::Animator>("Animator");
     platform::ComponentRegistry::Register<Player>("Player");
+    platform::ComponentRegistry::Register<UIManager>("UIManager");
+    platform::ComponentRegistry::Register<Adapter>("Adapter");
+    platform::ComponentRegistry::Register<DragThresholdUtil>("DragThresholdUtil");
     WorldComponents::Register();
     DrawingComponents::Register();
 }

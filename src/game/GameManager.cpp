@@ -132,6 +132,7 @@ void GameManager::InitLevelStat() {
 }
 
 void GameManager::InitDataForGame() {
+    ++levelStartCount;
     InitConfig();
     InitTheme();
     InitLevel();

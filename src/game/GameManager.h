@@ -65,6 +65,8 @@ public:
     // Counts of finished levels since start-up, for runners and tests.
     [[nodiscard]] int WinCount() const { return winCount; }
     [[nodiscard]] int LoseCount() const { return loseCount; }
+    // Level starts since start-up (first build, restarts, next levels).
+    [[nodiscard]] int LevelStartCount() const { return levelStartCount; }
 
 protected:
     void OnCreate() override;
@@ -95,6 +97,7 @@ private:
     int levelTheme = 0;  // the level configuration's theme; 0 plays the scene's `theme`
     int winCount = 0;
     int loseCount = 0;
+    int levelStartCount = 0;
 };
 
 }  // namespace inkloop

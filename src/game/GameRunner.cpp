@@ -22,6 +22,7 @@
 #include "platform/input/Replay.h"
 #include "platform/input/ReplayPlayer.h"
 #include "platform/input/ReplayRecorder.h"
+#include "ui/UIManager.h"
 
 namespace inkloop {
 
@@ -55,6 +56,8 @@ struct RunResult {
     int realLevel = 0;
     std::string result = "timeout";
     double seconds = 0.0;
+    int wins = 0;
+    int losses = 0;
 };
 
 std::string JsonLine(const RunResult& run) {
@@ -62,9 +65,35 @@ std::string JsonLine(const RunResult& run) {
     std::ostringstream json;
     json << "{\"level\":" << run.level << ",\"real_level\":" << run.realLevel << ",\"result\":\"" << run.result
          << "\",\"seconds\":" << run.seconds << ",\"ink_used\":" << (factory ? factory->UsedInk() : 0)
-         << ",\"strokes\":" << (factory ? factory->StrokeCount() : 0) << "}";
+         << ",\"strokes\":" << (factory ? factory->StrokeCount() : 0) << ",\"wins\":" << run.wins
+         << ",\"losses\":" << run.losses << ",\"coins\":" << GameGlobalStatic::coin << "}";
     return json.str();
 }
+
+// A replay of several levels goes on to the next when one of them has been
+// won and the next has started (after the win panel was left).
+class LevelFollower final {
+public:
+    LevelFollower(GameManager& manager, platform::ReplayPlayer* player)
+        : manager(manager), player(player), starts(manager.LevelStartCount()), winsBefore(manager.WinCount()) {}
+
+    void AfterFrame() {
+        if (manager.LevelStartCount() == starts) {
+            return;
+        }
+        starts = manager.LevelStartCount();
+        if (player != nullptr && manager.WinCount() > winsBefore) {
+            winsBefore = manager.WinCount();
+            player->NextLevel();
+        }
+    }
+
+private:
+    GameManager& manager;
+    platform::ReplayPlayer* player;
+    int starts;
+    int winsBefore;
+};
 
 // Seconds since the current level started, the clock of replays.
 double SinceLevelStart(GameSession& session) {
@@ -94,6 +123,8 @@ int RunHeadless(const CommandLine& commandLine, const fs::path& resources) {
     options.testLevel = commandLine.level;
     options.render = !commandLine.screenshotFile.empty();
     options.adsMode = commandLine.ads;
+    options.screenWidth = commandLine.screenWidth;
+    options.screenHeight = commandLine.screenHeight;
 
     GameSession session(options);
     std::string error;
@@ -134,15 +165,24 @@ int RunHeadless(const CommandLine& commandLine, const fs::path& resources) {
     if (manager == nullptr || !manager->IsLevelPlayable()) {
         run.result = "error";
     }
+    // The run ends at the first loss, or once every level of the replay is won.
+    const int levelsToWin = player ? player->LevelCount() : 1;
+    std::optional<LevelFollower> follower;
+    if (manager != nullptr) {
+        follower.emplace(*manager, player.get());
+    }
     while (run.result == "timeout" && session.RealSeconds() < commandLine.maxSeconds) {
         session.RunFrame();
         if (commandLine.screenshotAt >= 0 && session.RealSeconds() >= commandLine.screenshotAt) {
             takeScreenshot();
         }
-        if (manager->WinCount() > 0) {
-            run.result = "win";
-        } else if (manager->LoseCount() > 0) {
+        follower->AfterFrame();
+        run.wins = manager->WinCount();
+        run.losses = manager->LoseCount();
+        if (run.losses > 0) {
             run.result = "lose";
+        } else if (run.wins >= levelsToWin) {
+            run.result = "win";
         }
     }
     run.seconds = session.RealSeconds();
@@ -159,39 +199,6 @@ int RunHeadless(const CommandLine& commandLine, const fs::path& resources) {
     return 0;
 }
 
-namespace {
-
-void OnKey(platform::DesktopKey key, platform::Application& app) {
-    GameManager* manager = GameManager::Instance();
-    switch (key) {
-        case platform::DesktopKey::Back:
-            app.RequestQuit();
-            break;
-        case platform::DesktopKey::Restart:
-            // As the restart button: only while a level is being played.
-            if (manager != nullptr && GameGlobalStatic::gameState != GAME_STATE::END) {
-                const bool shown = manager->ShowForceAd();
-                manager->StatLevelEventCustom("restart");
-                manager->RestartGame(!shown);
-            }
-            break;
-        case platform::DesktopKey::Music:
-            if (AudioManager* audio = AudioManager::Instance()) {
-                GameGlobalStatic::musicOn = !GameGlobalStatic::musicOn;
-                if (GameGlobalStatic::musicOn) {
-                    audio->PlayBGMusic(std::string(Constants::BG_MUSIC));
-                } else {
-                    audio->PauseBGMusic();
-                }
-            }
-            break;
-        default:
-            break;
-    }
-}
-
-}  // namespace
-
 int RunWindow(const CommandLine& commandLine, const fs::path& resources) {
     platform::ApplicationOptions options;
     options.headless = false;
@@ -207,10 +214,8 @@ int RunWindow(const CommandLine& commandLine, const fs::path& resources) {
 
     std::unique_ptr<GameWorld> world;
     std::unique_ptr<platform::ReplayRecorder> recorder;
-    platform::Application* running = nullptr;
     platform::Application::Callbacks callbacks;
     callbacks.start = [&](platform::Application& app) {
-        running = &app;
         GameWorld::Setup setup;
         setup.scene = &app.GetScene();
         setup.audio = &app.Audio();
@@ -237,9 +242,10 @@ int RunWindow(const CommandLine& commandLine, const fs::path& resources) {
         }
         return true;
     };
-    callbacks.key = [&](platform::DesktopKey key) {
-        if (running != nullptr) {
-            OnKey(key, *running);
+    // The keys press the interface's buttons; closing the window quits.
+    callbacks.key = [](platform::DesktopKey key) {
+        if (UIManager* ui = UIManager::Instance()) {
+            ui->OnDesktopKey(key);
         }
     };
     callbacks.stop = [&](platform::Application&) {

@@ -20,7 +20,8 @@
 #include "world/PathGraphRequests.h"
 #include "platform/nav/NavSettings.h"
 #include "platform/nav/PathGraph.h"
-#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
+#include "ui/Adapter.h"
 
 namespace inkloop {
 
@@ -79,8 +80,7 @@ bool GameWorld::Build(std::string& error) {
     }
     auto mode = platform::ParseAdMode(setup.adsMode);
     ads = std::make_unique<platform::LocalAdService>(mode.value_or(platform::AdMode::Ready));
-    ads->SetPlacements(PLACEMENTS);
-    ads->Initialise("inkloop", true);
+    ads->SetPlacements(PLACEMENTS);  // the interface initialises the service at its start-up
     analytics = std::make_unique<platform::LocalAnalytics>();
     if (!analytics->Open(setup.dataDir)) {
         platform::Log::Warning("analytics are not recorded: " + setup.dataDir.string() + " is not writable");
@@ -94,6 +94,9 @@ bool GameWorld::Build(std::string& error) {
     scene.AddSystem(*ads);
     PathGraphRequests::updateWithinBounds = [graph = pathGraph.get()](const platform::NavBounds& bounds) {
         graph->UpdateBounds(bounds);
+    };
+    PathGraphRequests::setVisibleWorld = [graph = pathGraph.get()](const platform::NavBounds& visibleWorld) {
+        graph->SetVisibleWorld(visibleWorld);
     };
 
     GameContext::Services services;
@@ -125,24 +128,18 @@ bool GameWorld::Build(std::string& error) {
             manager->testLevel = setup.testLevel;
         }
     }
-    MeasureVisibleWorld(*root);
+    MeasureVisibleWorld();
     scene.Wake(*root);
     return true;
 }
 
-// The visible world: 11.25 units wide by the main camera's height, centred on the origin.
-void GameWorld::MeasureVisibleWorld(platform::SceneObject& sceneRoot) {
-    // The scene is not awake yet, so its camera is looked up in the tree itself.
-    auto cameras = sceneRoot.GetComponentsInChildren<platform::Camera>(true);
-    auto camera = cameras.empty() ? platform::Ref<platform::Camera>() : cameras.front();
-    if (camera.IsNull()) {
-        platform::Log::Warning("the game scene has no camera");
-        return;
-    }
-    GameGlobalStatic::viewHalfHeight = camera->OrthographicSize();
-    GameGlobalStatic::viewHalfWidth = camera->ViewWidth() / 2.0f;
-    pathGraph->SetVisibleWorld({-GameGlobalStatic::viewHalfWidth, GameGlobalStatic::viewHalfWidth,
-                                -GameGlobalStatic::viewHalfHeight, GameGlobalStatic::viewHalfHeight});
+// The visible world as the scene's Adapter will fit it to the screen, known
+// before the scene wakes so that the first level is built on the right graph.
+void GameWorld::MeasureVisibleWorld() {
+    const Adapter::Fit fit = Adapter::FitScreen(platform::Screen::Width(), platform::Screen::Height());
+    GameGlobalStatic::viewHalfHeight = fit.halfHeight;
+    GameGlobalStatic::viewHalfWidth = fit.halfWidth;
+    pathGraph->SetVisibleWorld({-fit.halfWidth, fit.halfWidth, -fit.halfHeight, fit.halfHeight});
 }
 
 void GameWorld::Shutdown(bool notifyQuit) {
@@ -168,6 +165,7 @@ void GameWorld::Shutdown(bool notifyQuit) {
     }
     LevelLoseRequests::lose = nullptr;
     PathGraphRequests::updateWithinBounds = nullptr;
+    PathGraphRequests::setVisibleWorld = nullptr;
     GameContext::Unbind();
 }
 

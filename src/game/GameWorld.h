@@ -68,7 +68,7 @@ public:
                                                                std::string& error);
 
 private:
-    void MeasureVisibleWorld(platform::SceneObject& sceneRoot);
+    void MeasureVisibleWorld();
 
     Setup setup;
     std::unique_ptr<platform::Prefs> prefs;

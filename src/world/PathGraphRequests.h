@@ -17,11 +17,19 @@ public:
 
     // World-space box (units) whose nodes must be re-evaluated.
     static inline std::function<void(const platform::NavBounds&)> updateWithinBounds;
+    // The visible world changed (the screen changed shape): the graph is laid
+    // over it anew and scanned.
+    static inline std::function<void(const platform::NavBounds&)> setVisibleWorld;
 
     [[nodiscard]] static bool IsActive() { return static_cast<bool>(updateWithinBounds); }
     static void UpdateWithinBounds(const platform::NavBounds& bounds) {
         if (updateWithinBounds) {
             updateWithinBounds(bounds);
+        }
+    }
+    static void SetVisibleWorld(const platform::NavBounds& visibleWorld) {
+        if (setVisibleWorld) {
+            setVisibleWorld(visibleWorld);
         }
     }
 };

@@ -12,7 +12,8 @@
 TEST_F(GameFixture, HeadlessRunPrintsOneJsonLine) {
     const GameRun run = RunGame("--headless --level 1 --max-seconds 2 --resources " + resources.string());
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.output, "{\"level\":1,\"real_level\":1,\"result\":\"timeout\",\"seconds\":2,\"ink_used\":0,\"strokes\":0}\n");
+    EXPECT_EQ(run.output, "{\"level\":1,\"real_level\":1,\"result\":\"timeout\",\"seconds\":2,\"ink_used\":0,\"strokes\":0,"
+                          "\"wins\":0,\"losses\":0,\"coins\":0}\n");
 }
 
 TEST_F(GameFixture, LevelFortyOnePlaysFileOneAndSavesOnlyTheRealLevel) {

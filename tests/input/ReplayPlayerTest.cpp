@@ -92,6 +92,26 @@ TEST(ReplayPlayer, ScalesToTheScreenAndRestarts) {
     EXPECT_EQ(heard.notes.size(), 4u);
 }
 
+TEST(ReplayPlayer, PlaysOneLevelAtATimeAndLeavesTheRestOfALevelWhenMovedOn) {
+    PointerSource source;
+    Heard heard;
+    source.AddListener(&heard);
+    double clock = 10.0;  // long after every time in the replay
+    ReplayPlayer player(MustParse("1 press 1 1\n1 release 1 1\n9 press 3 3\n9 release 3 3\nlevel\n0.5 press 2 2\n"), source,
+                        [&] { return clock; });
+    EXPECT_EQ(player.LevelCount(), 2);
+    clock = 1.0;
+    source.OnInput();
+    ASSERT_EQ(heard.notes.size(), 2u) << "the next level's press waits, whatever its time";
+    player.NextLevel();  // the first level's samples at 9 s are dropped
+    clock = 0.5;
+    source.OnInput();
+    ASSERT_EQ(heard.notes.size(), 3u);
+    EXPECT_EQ(heard.notes[2].position, Vec2(2, 2));
+    EXPECT_EQ(player.Level(), 1);
+    EXPECT_TRUE(player.Finished());
+}
+
 TEST(ReplayPlayer, StopsFeedingWhenDestroyed) {
     PointerSource source;
     Heard heard;

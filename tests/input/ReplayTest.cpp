@@ -74,7 +74,18 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorCase{"circle 0 100 100 50\n0.1 press 1 1\n", "line 2: time 0.1 is before the previous time"},
                     ErrorCase{"polyline 0 100 1 1\n", "line 1: expected 'polyline T V X1 Y1 X2 Y2"},
                     ErrorCase{"polyline 0 100 1 1 2\n", "line 1: expected 'polyline T V X1 Y1 X2 Y2"},
-                    ErrorCase{"polyline 0 -5 1 1 2 2\n", "line 1: speed must be positive"}));
+                    ErrorCase{"polyline 0 -5 1 1 2 2\n", "line 1: speed must be positive"},
+                    ErrorCase{"0 press 1 1\nlevel\n", "line 2: level while the pointer is down"},
+                    ErrorCase{"level 2\n", "line 1: expected 'level' alone"}));
+
+TEST(Replay, LevelLinesSplitItIntoLevelsEachOnItsOwnClock) {
+    const Replay replay = MustParse("5 press 1 1\n5 release 1 1\nlevel\n1 press 2 2\n1 release 2 2\nlevel\n");
+    EXPECT_EQ(replay.LevelCount(), 3);
+    EXPECT_EQ(replay.LevelStart(0), 0u);
+    EXPECT_EQ(replay.LevelStart(1), 2u);
+    EXPECT_EQ(replay.LevelStart(2), 4u) << "an empty last level";
+    EXPECT_EQ(replay.Samples()[2].time, 1.0) << "an earlier time than the level before is fine";
+}
 
 TEST(Replay, LoadNamesFileAndLine) {
     const auto file = std::filesystem::temp_directory_path() / "inkloop-replay-LoadNamesFileAndLine.replay";

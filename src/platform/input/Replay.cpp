@@ -13,6 +13,14 @@ std::optional<Replay> Replay::Parse(std::string_view text, std::string* error) {
     return parser.Parse(text, error);
 }
 
+std::size_t Replay::LevelStart(int level) const {
+    if (level <= 0) {
+        return 0;
+    }
+    const auto index = static_cast<std::size_t>(level - 1);
+    return index < levelStarts.size() ? levelStarts[index] : samples.size();
+}
+
 std::optional<Replay> Replay::Load(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {

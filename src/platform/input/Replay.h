@@ -29,6 +29,10 @@ namespace inkloop::platform {
 //   polyline T V X1 Y1 X2 Y2 [Xn Yn ...]
 //       A stroke through the points at V pixels a second: press at the first
 //       point, drags, release at the last point.
+//   level
+//       What follows is played in the next level, its times counted from
+//       that level's start (so one replay can play several levels in a row).
+//       The pointer must be up.
 //
 // Shapes are sampled at 60 Hz: a drag every 1/60 s after T, one at every
 // corner of a polyline, and one exactly at the end, where the release comes at
@@ -52,12 +56,18 @@ public:
     // Moves every sample by (dx, dy) replay pixels: the same play drawn a
     // little to one side, to show that a solution does not win by a hair.
     void Shift(float dx, float dy);
+    // Levels the replay plays: one more than its "level" lines.
+    [[nodiscard]] int LevelCount() const { return static_cast<int>(levelStarts.size()) + 1; }
+    // Index of the first sample of level n (0-based); the sample count past the last level.
+    [[nodiscard]] std::size_t LevelStart(int level) const;
     // Time of the last sample; 0 for an empty replay.
     [[nodiscard]] double Duration() const { return samples.empty() ? 0.0 : samples.back().time; }
 
 private:
     friend class ReplayParser;
     std::vector<PointerSample> samples;
+    // First sample of each level after the first.
+    std::vector<std::size_t> levelStarts;
 };
 
 }  // namespace inkloop::platform

@@ -60,10 +60,25 @@ bool ReplayParser::ParseLine(const std::vector<std::string_view>& fields) {
     if (fields[0] == "polyline") {
         return ParsePolyline(fields);
     }
+    if (fields[0] == "level") {
+        return ParseLevel(fields);
+    }
     if (IsNumberStart(fields[0])) {
         return ParseSample(fields);
     }
     return Fail("unknown command '" + std::string(fields[0]) + "'");
+}
+
+bool ReplayParser::ParseLevel(const std::vector<std::string_view>& fields) {
+    if (fields.size() != 1) {
+        return Fail("expected 'level' alone on its line");
+    }
+    if (pressed) {
+        return Fail("level while the pointer is down");
+    }
+    replay.levelStarts.push_back(replay.samples.size());
+    lastTime = 0.0;  // the next level's clock starts again
+    return true;
 }
 
 bool ReplayParser::Fail(std::string message) {

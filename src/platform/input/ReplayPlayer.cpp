@@ -20,10 +20,18 @@ void ReplayPlayer::SetScreenSize(float width, float height) {
     scaleY = height / Replay::SCREEN_HEIGHT;
 }
 
+void ReplayPlayer::NextLevel() {
+    if (level + 1 < replay.LevelCount()) {
+        ++level;
+        next = replay.LevelStart(level);
+    }
+}
+
 void ReplayPlayer::FeedPointer(PointerSource& target) {
     const double now = clock();
     const auto& samples = replay.Samples();
-    while (next < samples.size() && samples[next].time <= now + TIME_SLACK) {
+    const std::size_t end = replay.LevelStart(level + 1);
+    while (next < end && samples[next].time <= now + TIME_SLACK) {
         PointerSample sample = samples[next];
         sample.position = {sample.position.x * scaleX, sample.position.y * scaleY};
         target.Feed(PointerKind::Mouse, sample);

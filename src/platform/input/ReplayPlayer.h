@@ -11,9 +11,10 @@ namespace inkloop::platform {
 class PointerSource;
 
 // Feeds a replay into a pointer source by time: at every input phase, each
-// sample whose time has come (time <= clock(), the seconds since the level
-// start) is fed, in order, and reaches the listeners in that same frame.
-// Registers itself with the source for as long as it lives.
+// sample of the current level whose time has come (time <= clock(), the
+// seconds since the level start) is fed, in order, and reaches the listeners
+// in that same frame. A replay of several levels goes on to the next when
+// told (NextLevel). Registers itself with the source for as long as it lives.
 class ReplayPlayer final : public PointerFeeder {
 public:
     // A sample is due this much before its exact time, so that a sample at
@@ -27,8 +28,12 @@ public:
 
     // Screen size in pixels: replay positions (1080 x 1920) are scaled to it per axis.
     void SetScreenSize(float width, float height);
-    // Plays again from the first sample (a level that starts again).
-    void Restart() { next = 0; }
+    // Plays the current level again from its first sample (a level that starts again).
+    void Restart() { next = replay.LevelStart(level); }
+    // Leaves what is left of the current level and plays the next one's samples.
+    void NextLevel();
+    [[nodiscard]] int Level() const { return level; }
+    [[nodiscard]] int LevelCount() const { return replay.LevelCount(); }
 
     [[nodiscard]] bool Finished() const { return next >= replay.Samples().size(); }
     [[nodiscard]] std::size_t FedCount() const { return next; }
@@ -42,6 +47,7 @@ private:
     float scaleX = 1.0f;
     float scaleY = 1.0f;
     std::size_t next = 0;
+    int level = 0;
 };
 
 }  // namespace inkloop::platform

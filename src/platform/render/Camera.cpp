@@ -22,13 +22,19 @@ void Camera::SetOrthographicSize(float halfHeight) {
     orthographicSize = halfHeight > 0.0f ? halfHeight : DEFAULT_SIZE;
 }
 
-float Camera::PixelsPerUnit() const { return static_cast<float>(Screen::Height()) / (2.0f * orthographicSize); }
+Rect Camera::PixelRect() const {
+    const auto w = static_cast<float>(Screen::Width());
+    const auto h = static_cast<float>(Screen::Height());
+    return {viewport.x * w, viewport.y * h, viewport.width * w, viewport.height * h};
+}
 
-float Camera::ViewWidth() const { return static_cast<float>(Screen::Width()) / PixelsPerUnit(); }
+float Camera::PixelsPerUnit() const { return PixelRect().height / (2.0f * orthographicSize); }
+
+float Camera::ViewWidth() const { return PixelRect().width / PixelsPerUnit(); }
 
 Vec3 Camera::ScreenToWorld(Vec2 screenPixels) const {
-    const Vec2 fromCentre{screenPixels.x - 0.5f * static_cast<float>(Screen::Width()),
-                          0.5f * static_cast<float>(Screen::Height()) - screenPixels.y};
+    const Vec2 centre = PixelRect().Center();
+    const Vec2 fromCentre{screenPixels.x - centre.x, centre.y - screenPixels.y};
     const Vec2 offset = Rotate(fromCentre / PixelsPerUnit(), GetTransform().RotationZ());
     const Vec3 eye = GetTransform().Position();
     return {eye.x + offset.x, eye.y + offset.y, 0.0f};
@@ -37,7 +43,8 @@ Vec3 Camera::ScreenToWorld(Vec2 screenPixels) const {
 Vec2 Camera::WorldToScreen(Vec3 world) const {
     const Vec3 eye = GetTransform().Position();
     const Vec2 offset = Rotate(Vec2{world.x - eye.x, world.y - eye.y}, -GetTransform().RotationZ()) * PixelsPerUnit();
-    return {0.5f * static_cast<float>(Screen::Width()) + offset.x, 0.5f * static_cast<float>(Screen::Height()) - offset.y};
+    const Vec2 centre = PixelRect().Center();
+    return {centre.x + offset.x, centre.y - offset.y};
 }
 
 std::vector<Ref<Camera>> Camera::All(const Scene& scene) {

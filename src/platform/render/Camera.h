@@ -6,6 +6,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/render/Rect.h"
 
 namespace inkloop::platform {
 
@@ -14,7 +15,8 @@ class Scene;
 // An orthographic view of the world looking down -z onto the drawing plane,
 // centred on its object's position and turned with its rotation about z.
 // orthographicSize is half the visible height in world units; the visible
-// width follows the screen's aspect. Screen points are pixels from the
+// width follows the aspect of its viewport, the part of the screen it draws
+// into (the whole screen unless set). Screen points are pixels from the
 // top-left corner, y down (see Screen).
 class Camera final : public Component {
 public:
@@ -31,6 +33,13 @@ public:
     // A bit per layer: which objects this camera draws.
     [[nodiscard]] unsigned CullingMask() const { return cullingMask; }
     void SetCullingMask(unsigned mask) { cullingMask = mask; }
+
+    // The viewport as fractions of the screen, from its top-left corner.
+    [[nodiscard]] Rect Viewport() const { return viewport; }
+    void SetViewport(Rect fractions) { viewport = fractions; }
+    // The viewport in screen pixels.
+    [[nodiscard]] Rect PixelRect() const;
+    [[nodiscard]] bool CoversScreen() const { return viewport == Rect{0.0f, 0.0f, 1.0f, 1.0f}; }
 
     // The point of the drawing plane (z = 0) under a screen pixel.
     [[nodiscard]] Vec3 ScreenToWorld(Vec2 screenPixels) const;
@@ -51,6 +60,7 @@ private:
     platform::Color backgroundColor{0.0f, 0.0f, 0.0f, 1.0f};
     int depth = 0;
     unsigned cullingMask = ALL_LAYERS;
+    Rect viewport{0.0f, 0.0f, 1.0f, 1.0f};
 };
 
 }  // namespace inkloop::platform

@@ -281,6 +281,17 @@ void Painter::Clear(Color color) {
     SDL_SetRenderDrawBlendMode(impl->renderer, SDL_BLENDMODE_BLEND);
 }
 
+void Painter::SetClip(const Rect* pixels) {
+    impl->FlushBatch();
+    if (pixels == nullptr) {
+        SDL_RenderSetClipRect(impl->renderer, nullptr);
+        return;
+    }
+    const SDL_Rect clip{static_cast<int>(std::lround(pixels->x)), static_cast<int>(std::lround(pixels->y)),
+                        static_cast<int>(std::lround(pixels->width)), static_cast<int>(std::lround(pixels->height))};
+    SDL_RenderSetClipRect(impl->renderer, &clip);
+}
+
 void Painter::FillPolygon(std::span<const Vec2> outline, Color color) {
     if (outline.size() < 3) {
         return;

@@ -41,6 +41,8 @@ public:
     // Sends what is batched to the renderer.
     void Flush();
     void Clear(Color color);
+    // Later drawing stays inside this rectangle of screen pixels; null lifts it.
+    void SetClip(const Rect* pixels);
 
     // A simple polygon of either winding, convex or not.
     void FillPolygon(std::span<const Vec2> outline, Color color);

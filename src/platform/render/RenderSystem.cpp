@@ -208,14 +208,17 @@ void RenderSystem::DrawScene() {
     for (std::size_t c = 0; c < cameras.size(); ++c) {
         const Camera& camera = *cameras[c];
         if (c == 0) {
-            painter.Clear(camera.BackgroundColor());
+            painter.Clear(camera.BackgroundColor());  // the whole screen, beyond the viewport too
         }
+        const Rect viewport = camera.PixelRect();
+        painter.SetClip(camera.CoversScreen() ? nullptr : &viewport);
         for (const Sorted& entry : renderers) {
             const int layer = entry.renderer->GetObject().Layer();
             if ((camera.CullingMask() >> layer) & 1u) {
                 entry.renderer->Render(painter, camera);
             }
         }
+        painter.SetClip(nullptr);
     }
     std::vector<Ref<ScreenOverlay>> overlays = scene.FindObjectsOfType<ScreenOverlay>();
     std::erase_if(overlays, [](const Ref<ScreenOverlay>& o) { return !o->IsActiveAndEnabled() || !o->IsOverlayRoot(); });

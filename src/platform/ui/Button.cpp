@@ -66,12 +66,22 @@ void Button::OnDestroy() {
     handlers.clear();
     showOnClick.clear();
     hideOnClick.clear();
+    clickHandlerNames.clear();
 }
 
 void Button::DeclareFields(FieldSet<Button>& fields) {
     fields.Add("interactable", &Button::interactable).Add("pressedScale", &Button::pressedScale);
     fields.AddCustom("show", ElementList(&Button::showOnClick));
     fields.AddCustom("hide", ElementList(&Button::hideOnClick));
+    fields.AddCustom("onClick", [](Button& button, std::string_view text, const FieldContext&, std::string&) {
+        std::vector<std::string> names;
+        std::istringstream words{std::string(text)};
+        for (std::string name; words >> name;) {
+            names.push_back(name);
+        }
+        button.clickHandlerNames = std::move(names);
+        return true;
+    });
 }
 
 }  // namespace inkloop::platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/content/FieldSet.h"
@@ -15,6 +16,8 @@ class UIElement;
 // While held it is drawn a little smaller. A click runs the click handlers in
 // the order they were added, then shows and hides the elements named in the
 // content (a close button hides its panel, a store button shows the store).
+// The content may also name handlers ("onClick"); the game's interface
+// controller binds the names it knows to its own operations.
 class Button final : public Component {
 public:
     bool interactable = true;
@@ -22,6 +25,8 @@ public:
     float pressedScale = 0.92f;
     std::vector<Ref<UIElement>> showOnClick;
     std::vector<Ref<UIElement>> hideOnClick;
+    // Handler names from the content, in order; bound by whoever knows them.
+    std::vector<std::string> clickHandlerNames;
 
     void AddClickHandler(std::function<void()> handler);
     void RemoveAllClickHandlers();

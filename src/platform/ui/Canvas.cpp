@@ -11,17 +11,25 @@
 
 namespace inkloop::platform {
 
+Rect Canvas::PixelRect() const {
+    const auto w = static_cast<float>(Screen::Width());
+    const auto h = static_cast<float>(Screen::Height());
+    return {viewport.x * w, viewport.y * h, viewport.width * w, viewport.height * h};
+}
+
 float Canvas::ScaleFactor() const {
     // Blending in log space keeps a screen twice as wide and half as tall at scale 1.
-    const float byWidth = std::log(static_cast<float>(Screen::Width()) / std::max(referenceResolution.x, 1.0f));
-    const float byHeight = std::log(static_cast<float>(Screen::Height()) / std::max(referenceResolution.y, 1.0f));
+    const Rect area = PixelRect();
+    const float byWidth = std::log(std::max(area.width, 1.0f) / std::max(referenceResolution.x, 1.0f));
+    const float byHeight = std::log(std::max(area.height, 1.0f) / std::max(referenceResolution.y, 1.0f));
     const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     return std::exp(byWidth + (byHeight - byWidth) * match);
 }
 
 Vec2 Canvas::Size() const {
     const float s = ScaleFactor();
-    return {static_cast<float>(Screen::Width()) / s, static_cast<float>(Screen::Height()) / s};
+    const Rect area = PixelRect();
+    return {area.width / s, area.height / s};
 }
 
 bool Canvas::IsOverlayRoot() const {

@@ -33,12 +33,13 @@ void ApplyGroupAndElement(UiNode& node, SceneObject& object, bool& hidden) {
 
 UiNode RootNode(Canvas& canvas, bool& hidden) {
     const float s = canvas.ScaleFactor();
-    const float height = static_cast<float>(Screen::Height());
+    const Rect area = canvas.PixelRect();
     UiNode node;
     node.object = &canvas.GetObject();
-    node.rect = {0.0f, 0.0f, static_cast<float>(Screen::Width()) / s, height / s};
+    node.rect = {0.0f, 0.0f, area.width / s, area.height / s};
     node.scale = {s, -s};
-    node.offset = {0.0f, height};
+    // Canvas units grow upwards from the viewport's bottom-left corner.
+    node.offset = {area.x, area.y + area.height};
     ApplyGroupAndElement(node, canvas.GetObject(), hidden);
     return node;
 }

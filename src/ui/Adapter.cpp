@@ -1,0 +1,92 @@
+#include "ui/Adapter.h"
+
+#include "game/GameGlobalStatic.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiTree.h"
+#include "world/Helper.h"
+#include "world/PathGraphRequests.h"
+
+namespace inkloop {
+
+void Adapter::DeclareFields(platform::FieldSet<Adapter>& fields) {
+    fields.Add("gameRT", &Adapter::gameRT)
+        .Add("coinRT", &Adapter::coinRT)
+        .Add("headerRT", &Adapter::headerRT)
+        .Add("storeRT", &Adapter::storeRT);
+}
+
+Adapter::Fit Adapter::FitScreen(int width, int height, float visibleWidth) {
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    const float playAspect = visibleWidth / PLAY_HEIGHT;
+    Fit fit;
+    fit.halfWidth = visibleWidth / 2.0f;
+    if (aspect <= playAspect) {
+        fit.halfHeight = visibleWidth / (2.0f * aspect);
+        return fit;
+    }
+    fit.halfHeight = PLAY_HEIGHT / 2.0f;
+    const float columnWidth = playAspect / aspect;
+    fit.viewport = {(1.0f - columnWidth) / 2.0f, 0.0f, columnWidth, 1.0f};
+    return fit;
+}
+
+void Adapter::OnCreate() {
+    Adapt();
+    const platform::Rect safe = platform::Screen::SafeArea();
+    const bool mobile =
+        Helper::IsMobile(platform::Screen::Dpi(), platform::Screen::Width(), platform::Screen::Height());
+    if (mobile && safe.height < static_cast<float>(platform::Screen::Height())) {
+        AdapterFullScreen();
+    }
+}
+
+// The interface canvases may wake after this camera: fit them again once
+// the whole scene is up.
+void Adapter::OnStart() { Adapt(); }
+
+void Adapter::OnFrame() {
+    if (platform::Screen::Width() != adaptedWidth || platform::Screen::Height() != adaptedHeight) {
+        Adapt();
+    }
+}
+
+void Adapter::OnDestroy() {
+    gameRT.Reset();
+    coinRT.Reset();
+    headerRT.Reset();
+    storeRT.Reset();
+}
+
+void Adapter::Adapt() {
+    adaptedWidth = platform::Screen::Width();
+    adaptedHeight = platform::Screen::Height();
+    const Fit fit = FitScreen(adaptedWidth, adaptedHeight, devWidth);
+    const bool worldChanged =
+        fit.halfHeight != GameGlobalStatic::viewHalfHeight || fit.halfWidth != GameGlobalStatic::viewHalfWidth;
+    GameGlobalStatic::viewHalfHeight = fit.halfHeight;
+    GameGlobalStatic::viewHalfWidth = fit.halfWidth;
+    if (auto camera = GetComponent<platform::Camera>()) {
+        camera->SetOrthographicSize(fit.halfHeight);
+        camera->SetViewport(fit.viewport);
+    }
+    for (const auto& canvas : platform::UiTree::Canvases(GetScene())) {
+        canvas->SetViewport(fit.viewport);
+    }
+    if (worldChanged) {
+        PathGraphRequests::SetVisibleWorld({-fit.halfWidth, fit.halfWidth, -fit.halfHeight, fit.halfHeight});
+    }
+}
+
+void Adapter::AdapterFullScreen() {
+    for (const auto* rect : {&gameRT, &headerRT, &coinRT, &storeRT}) {
+        if (*rect) {
+            (*rect)->anchoredPosition.y -= NOTCH_SHIFT;
+        }
+    }
+}
+
+}  // namespace inkloop

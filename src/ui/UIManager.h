@@ -1,0 +1,194 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/app/DesktopKey.h"
+#include "platform/content/FieldSet.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/services/AdListener.h"
+
+namespace inkloop::platform {
+class Button;
+class Image;
+class SceneObject;
+class Text;
+class Transform;
+class UIElement;
+class UiRect;
+}  // namespace inkloop::platform
+
+namespace inkloop {
+
+// The interface controller: the HUD (level label, coin counter, restart,
+// settings and tip buttons), the settings panel and its three switches, the
+// win panel and the move to the next level. Nothing in the game calls it:
+// the scene's buttons name its Tap handlers ("onClick"), the tweens call its
+// step handlers, the advert service its listener operations, and the window's
+// keys arrive as taps of the buttons they stand for.
+//
+// The coins, the store and the advert buttons have their operations here too
+// (UIManagerCoins.cpp, UIManagerStore.cpp, UIManagerAds.cpp).
+class UIManager final : public platform::Behaviour, public platform::AdListener {
+public:
+    [[nodiscard]] static UIManager* Instance();
+
+    // Scene values and run-time state, in the order of the game's design.
+    platform::Ref<platform::UiRect> headerRT;
+    platform::Ref<platform::UiRect> musicCheckRT;
+    platform::Ref<platform::UiRect> soundCheckRT;
+    platform::Ref<platform::UiRect> vibrationCheckRT;
+    platform::Ref<platform::Transform> storePencilContent;
+    platform::Ref<platform::Transform> storeBirdContent;
+    platform::Ref<platform::UIElement> lessCoin;
+    platform::Ref<platform::UIElement> settings;
+    platform::Ref<platform::Image> myCoinIcon;
+    platform::Ref<platform::Text> myCoinText;
+    platform::Ref<platform::UiRect> coinMoveTarget;
+    platform::Ref<platform::UIElement> winNoThankUIE;
+    platform::Ref<platform::Text> winCoinText;
+    platform::Ref<platform::UiRect> winCoinBase;
+    platform::Ref<platform::UIElement> winExtraCoinUIE;
+    platform::Ref<platform::Button> winExtraCoinBtn;
+    platform::Ref<platform::UIElement> testUIE;
+    platform::Ref<platform::UiRect> testCheckRT;
+    platform::Ref<platform::Button> levelTipBtn;
+    platform::Ref<platform::Button> storeLimitRewardedBtn;
+    platform::Ref<platform::Button> storePopLimitRewardedBtn;
+    platform::Ref<platform::SceneObject> birdCameraUI;
+    std::string coinPrefab;
+    std::vector<platform::Ref<platform::Transform>> birds;
+    platform::Color checkBoxOpenColor{1.0f, 1.0f, 1.0f, 1.0f};
+    platform::Color checkBoxCloseColor{1.0f, 1.0f, 1.0f, 0.0f};
+    // Material names of the store's preview birds (the store is to come); room for six.
+    std::vector<std::string> birdOriginMaterials;
+    std::vector<std::string> birdShadowMaterials;
+
+    // The buttons the window's keys stand for (R, Esc): not in the game's
+    // design, which has no keys; the restart and settings buttons of the HUD.
+    platform::Ref<platform::Button> restartBtn;
+    platform::Ref<platform::Button> settingsBtn;
+    // Panels Esc closes, topmost last: each is closed through its close button.
+    std::vector<platform::Ref<platform::Button>> panelCloseBtns;
+
+    static void DeclareFields(platform::FieldSet<UIManager>& fields);
+
+    // Start-up.
+    void InitBtnCacheData();
+    void InitStart();
+
+    // Taps.
+    void TapButton();
+    void TapSetting();
+    void TapMusic();
+    void TapSound();
+    void TapVibration();
+    void TapRestart();
+    void TapNoThanks();
+    void NavToNextLevel();
+
+    // Tween steps of the switches.
+    void OnMusicColorUpdate(platform::Color color);
+    void OnSoundColorUpdate(platform::Color color);
+    void OnVibrationColorUpdate(platform::Color color);
+    void OnMusicUpdate(platform::Vec2 position);
+    void OnSoundUpdate(platform::Vec2 position);
+    void OnVibrationUpdate(platform::Vec2 position);
+
+    // Coins (UIManagerCoins.cpp).
+    void AddCoin(int count);
+    void DoCollectCoinAnim(int coinCount);
+    platform::Routine Move2Target(int cc);
+    platform::Routine IncreaseCoin(int cc);
+
+    // Store (UIManagerStore.cpp).
+    void InitStorePencils();
+    void InitStoreBirds();
+
+    // Adverts (UIManagerAds.cpp).
+    void InitAdBtns();
+    void InitAdListeners();
+    void UpdateStoreAdBtns();
+    void DisableBtn(const platform::Ref<platform::Button>& btn);
+    void EnableLevelTipBtn();
+    void EnableWinExtraBtn();
+    void EnableStoreLimitRewardedBtn();
+    void EnableStorePopLimitRewardedBtn();
+    void TapLevelTipBtn();
+    void TapWinBonusAdBtn();
+    void LevelTipAdCallback(platform::AdShowResult showResult);
+    void WinExtraAdCallback(platform::AdShowResult showResult);
+    void StoreLimitRewardedAdCallback(platform::AdShowResult showResult);
+    [[nodiscard]] static bool IsRewardedAd(const std::string& placementId);
+    platform::Routine CheckNetworkState();
+    void CheckAndUpdateAdBtnState();
+    void OnNimboAdsReady(const std::string& placementId);
+    void OnNimboAdsDidError(const std::string& message);
+    void OnNimboAdsDidStart(const std::string& placementId);
+    void OnNimboAdsDidFinish(const std::string& placementId, platform::AdShowResult showResult);
+
+    // A desktop key, as a tap of the button it stands for (see the README).
+    void OnDesktopKey(platform::DesktopKey key);
+
+    // Handlers a button may name in the content.
+    [[nodiscard]] static const std::map<std::string, void (UIManager::*)()>& TapHandlers();
+
+    [[nodiscard]] bool IsSupportContinusHaptic() const { return isSupportContinusHaptic; }
+
+    // AdListener, in the service's own names.
+    void OnAdReady(const std::string& placement) override { OnNimboAdsReady(placement); }
+    void OnAdStarted(const std::string& placement) override { OnNimboAdsDidStart(placement); }
+    void OnAdError(const std::string& message) override { OnNimboAdsDidError(message); }
+    void OnAdFinished(const std::string& placement, platform::AdShowResult result) override {
+        OnNimboAdsDidFinish(placement, result);
+    }
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnDestroy() override;
+
+private:
+    // One settings switch: its knob, its flag and its stored key.
+    struct Switch {
+        platform::Ref<platform::UiRect> knob;
+        bool* flag;
+        std::string_view key;
+        std::string_view onEvent;
+        std::string_view offEvent;
+        platform::Vec2 onPosition;  // the knob where the scene puts it: on
+    };
+    [[nodiscard]] Switch MusicSwitch();
+    [[nodiscard]] Switch SoundSwitch();
+    [[nodiscard]] Switch VibrationSwitch();
+    void RememberSwitchLayouts();
+    void LayOutOff(const platform::Ref<platform::UiRect>& knob);
+    // Starts the switch's two tweens, flips and stores its flag; true when now on.
+    bool ToggleSwitch(const Switch& sw, void (UIManager::*colorStep)(platform::Color),
+                      void (UIManager::*knobStep)(platform::Vec2));
+    static void SendSwitchEvent(const Switch& sw);
+    void SetTrackColor(const platform::Ref<platform::UiRect>& knob, platform::Color color);
+    static void SetKnobPosition(const platform::Ref<platform::UiRect>& knob, platform::Vec2 position);
+    void BindSceneButtons();
+    [[nodiscard]] bool CanBePressed(const platform::Ref<platform::Button>& button) const;
+    void CloseTopmostPanelOrOpenSettings();
+    [[nodiscard]] float RealNow() const;
+
+    static inline UIManager* instance = nullptr;
+    std::string gameId = "3416720";
+    bool testMode = false;
+    int currentCollectCoinCount = 0;
+    int increaseCollectCoinCount = 0;
+    bool isSupportContinusHaptic = false;
+    float checkBoxAnimDuration = 0.1f;
+    bool testOn = false;
+    platform::Vec2 musicOnPosition;
+    platform::Vec2 soundOnPosition;
+    platform::Vec2 vibrationOnPosition;
+};
+
+}  // namespace inkloop

@@ -1,0 +1,91 @@
+// Fitting the level to the screen, and the drag threshold for the screen's density.
+#include "InterfaceFixture.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "ui/Adapter.h"
+#include "ui/DragThresholdUtil.h"
+
+using namespace inkloop;
+
+TEST(AdapterFit, PhonesShowTheWholeWidthAndWideWindowsTheWholePlayArea) {
+    struct Case {
+        int width, height;
+        float halfHeight;
+        float columnWidth;  // of the screen's width
+    };
+    const Case cases[] = {
+        {1080, 1920, 10.0f, 1.0f},
+        {1080, 2400, 12.5f, 1.0f},
+        {1920, 1080, 10.0f, 0.31640625f},  // 9:16 of the height: 607.5 of 1920 pixels
+        {1000, 1000, 10.0f, 0.5625f},
+    };
+    for (const Case& c : cases) {
+        const Adapter::Fit fit = Adapter::FitScreen(c.width, c.height);
+        EXPECT_FLOAT_EQ(fit.halfHeight, c.halfHeight) << c.width << "x" << c.height;
+        EXPECT_FLOAT_EQ(fit.halfWidth, 5.625f) << c.width << "x" << c.height;
+        EXPECT_FLOAT_EQ(fit.viewport.width, c.columnWidth) << c.width << "x" << c.height;
+        EXPECT_FLOAT_EQ(fit.viewport.x, (1.0f - c.columnWidth) / 2.0f) << "centred";
+    }
+}
+
+TEST(DragThreshold, ScalesFrom160DotsPerInchAndNeverShrinks) {
+    EXPECT_EQ(DragThresholdUtil::ScaledThreshold(10, 160.0f), 10);
+    EXPECT_EQ(DragThresholdUtil::ScaledThreshold(10, 480.0f), 30);
+    EXPECT_EQ(DragThresholdUtil::ScaledThreshold(10, 440.0f), 27) << "the product is truncated";
+    EXPECT_EQ(DragThresholdUtil::ScaledThreshold(10, 96.0f), 10);
+}
+
+class AdapterTest : public InterfaceFixture {
+protected:
+    void StartOn(int width, int height) {
+        GameSessionOptions options;
+        options.resourcesDir = resources;
+        options.dataDir = data;
+        options.testLevel = 2;
+        options.screenWidth = width;
+        options.screenHeight = height;
+        session = std::make_unique<GameSession>(options);
+        std::string error;
+        ASSERT_TRUE(session->Start(error)) << error;
+        session->RunFrame();
+    }
+    platform::Camera& MainCamera() { return *platform::Camera::Main(session->Scene()); }
+};
+
+TEST_F(AdapterTest, ATallPhoneSeesMoreHeightAndTheGameKnowsIt) {
+    StartOn(1080, 2400);
+    EXPECT_FLOAT_EQ(GameGlobalStatic::viewHalfHeight, 12.5f);
+    EXPECT_FLOAT_EQ(GameGlobalStatic::viewHalfWidth, 5.625f);
+    EXPECT_FLOAT_EQ(MainCamera().OrthographicSize(), 12.5f);
+    EXPECT_FLOAT_EQ(MainCamera().ViewWidth(), 11.25f);
+    EXPECT_EQ(platform::EventSystem::Current()->DragThreshold(), 27) << "the 440-dpi phone of a headless run";
+}
+
+TEST_F(AdapterTest, AWideWindowShowsThePlayAreaInACentredColumnWithTheHudInIt) {
+    StartOn(1920, 1080);
+    EXPECT_FLOAT_EQ(MainCamera().OrthographicSize(), 10.0f);
+    EXPECT_FLOAT_EQ(MainCamera().ViewWidth(), 11.25f);
+    const platform::Rect column = MainCamera().PixelRect();
+    EXPECT_NEAR(column.x, (1920.0f - 607.5f) / 2.0f, 0.01f);
+    EXPECT_NEAR(column.width, 607.5f, 0.01f);
+    // The world's left edge is the column's, and the HUD's rightmost button is inside it.
+    EXPECT_NEAR(MainCamera().WorldToScreen({-5.625f, 0.0f, 0.0f}).x, column.x, 0.01f);
+    const platform::Rect settings =
+        At("Canvas/Game/SettingsButton").GetComponent<platform::UiRect>()->ScreenRect();
+    EXPECT_LE(settings.x + settings.width, column.x + column.width);
+    EXPECT_GE(settings.x, column.x);
+}
+
+TEST_F(AdapterTest, AResizedWindowIsFittedAgain) {
+    StartOn(1080, 1920);
+    platform::Screen::SetSize(1920, 1080);
+    session->RunFrame();
+    EXPECT_NEAR(MainCamera().PixelRect().width, 607.5f, 0.01f);
+    platform::Screen::SetSize(1080, 2400);
+    session->RunFrame();
+    EXPECT_FLOAT_EQ(MainCamera().OrthographicSize(), 12.5f);
+    EXPECT_FLOAT_EQ(GameGlobalStatic::viewHalfHeight, 12.5f);
+    EXPECT_EQ(MainCamera().PixelRect().width, 1080.0f);
+}
