@@ -27,6 +27,18 @@ TEST(CommandLine, ReadsOptionsInBothForms) {
     EXPECT_EQ(defaults->level, 0);
 }
 
+TEST(CommandLine, TheHeadlessScreenIsAPhoneUnlessSized) {
+    std::string error;
+    auto phone = CommandLine::Parse({"--headless"}, error);
+    ASSERT_TRUE(phone) << error;
+    EXPECT_EQ(phone->screenWidth, 1080);
+    EXPECT_EQ(phone->screenHeight, 1920);
+    auto wide = CommandLine::Parse({"--headless", "--screen=1920x1080"}, error);
+    ASSERT_TRUE(wide) << error;
+    EXPECT_EQ(wide->screenWidth, 1920);
+    EXPECT_EQ(wide->screenHeight, 1080);
+}
+
 TEST(CommandLine, MistakesAreNamed) {
     struct Case {
         std::vector<std::string> arguments;
@@ -42,6 +54,9 @@ TEST(CommandLine, MistakesAreNamed) {
         {{"--ads=maybe"}, "--ads takes ready"},
         {{"--replay-shift", "0.1"}, "--replay-shift takes DX,DY"},
         {{"--replay-shift", "0.1,y"}, "--replay-shift takes DX,DY"},
+        {{"--screen", "1920"}, "--screen takes WIDTHxHEIGHT"},
+        {{"--screen", "0x1080"}, "--screen takes WIDTHxHEIGHT"},
+        {{"--screen", "1920x99999"}, "--screen takes WIDTHxHEIGHT"},
         {{"--fly"}, "unknown option '--fly'"},
         {{"--headless=yes"}, "--headless takes no value"},
     };
