@@ -345,7 +345,10 @@ void DotLine::ResetMovingPlatformSpeed() {
 
 void DotLine::SetLocalTimeScale(float scale) {
     if (auto clock = time().clock) {
-        clock->SetLocalTimeScale(scale);
+        // An ease of no length sets the scale at once and ends an ease still
+        // under way, which would otherwise overwrite this value with its own
+        // end: a ring that grazed another kept falling at half time.
+        clock->EaseLocalTimeScale(scale, 0.0f);
     }
 }
 

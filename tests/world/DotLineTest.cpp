@@ -245,6 +245,34 @@ TEST_F(DotLineScene, DroppedRingPassesIntoARestingRingAndBothHideWhatTheOtherEnc
     EXPECT_EQ(graphUpdates, settledUpdates);
 }
 
+// A ring falling fast past the edge of another overlaps it for less than the
+// 0.1 s ease to half time. Once nothing overlaps it, it must run at full time
+// again, not keep falling at the eased half speed.
+TEST_F(DotLineScene, ARingThatGrazesAnotherEndsAtFullTime) {
+    DotLine& resting = LevelRing("Lines/Ring", {0.0f, 0.0f, 0.0f}, BodyType::Kinematic);
+    DotLine& grazing = DrawRing({2.05f, 8.0f}, 1.0f, BodyType::Dynamic);
+    double overlapStart = -1.0;
+    double overlapEnd = -1.0;
+    double now = 0.0;
+    while (now < 3.0 && overlapEnd < 0.0) {
+        Frame();
+        now += FRAME;
+        if (overlapStart < 0.0 && !grazing.intersectLines.empty()) {
+            overlapStart = now;
+        }
+        if (overlapStart >= 0.0 && grazing.intersectLines.empty()) {
+            overlapEnd = now;
+        }
+    }
+    ASSERT_GE(overlapStart, 0.0) << "the rings never met";
+    ASSERT_GE(overlapEnd, 0.0) << "the rings never parted";
+    ASSERT_LT(overlapEnd - overlapStart, 0.1) << "not a graze: the ease had time to end";
+    EXPECT_TRUE(resting.intersectLines.empty());
+    Step(0.3);
+    EXPECT_FLOAT_EQ(grazing.time().clock->LocalTimeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(resting.time().clock->LocalTimeScale(), 1.0f);
+}
+
 TEST_F(DotLineScene, ALineThatSinksIntoAnotherLoopKeepsItWhileTheOtherLetsGo) {
     // The ground lies inside the big kinematic ring, which it does not push.
     Ground(-0.5f, 1.6f);
