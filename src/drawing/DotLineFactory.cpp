@@ -188,8 +188,12 @@ void DotLineFactory::OnDragged(const platform::PointerSample& sample, double) {
         AddDrawingPoint(p);
         return;
     }
-    // Blocked: stop one dot width short of the obstacle along the drag.
     const Vec2 u = toPointer.Normalized();
+    if (hit->distance <= 0.0f) {
+        DragFromTouchingObstacle(last, p, u, *hit);
+        return;
+    }
+    // Blocked: stop one dot width short of the obstacle along the drag.
     const Vec2 w = (hit->point - last).Normalized();
     float alpha = AngleDegrees(w, u);
     if (alpha >= 90.0f) {
@@ -206,10 +210,39 @@ void DotLineFactory::OnDragged(const platform::PointerSample& sample, double) {
             return;
         }
     }
+    ShowHintLine(start, p);
+}
+
+// The dot-sized box at the stroke's end already touches an obstacle (a drag
+// hugging a slanted wall): along or into it the stroke stops where it is;
+// away from it, it goes on by at most a dot width a sample until it is clear.
+void DotLineFactory::DragFromTouchingObstacle(Vec2 last, Vec2 p, Vec2 u, const platform::RaycastHit& hit) {
+    if (Vec2::Dot(u, hit.normal) <= 0.0f) {
+        ShowHintLine(last, p);
+        return;
+    }
+    const float side = 2.0f * dotRadius;
+    const bool shortStep = (p - last).Magnitude() <= side;
+    const Vec2 next = shortStep ? p : last + u * side;
+    if (!isAvailablePoint(next)) {
+        ShowHintLine(last, p);
+        return;
+    }
+    if (shortStep) {
+        HideHintLine();
+    }
+    if (AddDrawingPoint(next) || shortStep) {
+        return;
+    }
+    ShowHintLine(next, p);
+}
+
+void DotLineFactory::ShowHintLine(Vec2 from, Vec2 to) {
+    // The point may have spent the last ink and ended the touch.
     if (hasTouched && tmpLR) {
         tmpLR->SetPositionCount(2);
-        tmpLR->SetPosition(0, Vec3{start.x, start.y, 0.0f});
-        tmpLR->SetPosition(1, Vec3{p.x, p.y, 0.0f});
+        tmpLR->SetPosition(0, Vec3{from.x, from.y, 0.0f});
+        tmpLR->SetPosition(1, Vec3{to.x, to.y, 0.0f});
     }
 }
 

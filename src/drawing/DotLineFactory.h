@@ -9,6 +9,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/input/PointerListener.h"
+#include "platform/physics/RaycastHit.h"
 #include "platform/physics/RigidBody.h"
 
 namespace inkloop::platform {
@@ -184,6 +185,9 @@ private:
     [[nodiscard]] float RealNow() const;
     [[nodiscard]] platform::Vec2 PointerWorldPosition() const;
     void HideHintLine();
+    void ShowHintLine(platform::Vec2 from, platform::Vec2 to);
+    void DragFromTouchingObstacle(platform::Vec2 last, platform::Vec2 p, platform::Vec2 u,
+                                  const platform::RaycastHit& hit);
 
     static inline DotLineFactory* instance = nullptr;
     int strokeCount = 0;

@@ -253,6 +253,47 @@ TEST_F(DrawingTest, ADragThroughAnObstacleStopsOneDotWidthShortAndShowsTheHintLi
     EXPECT_EQ(factory.tmpLR->PositionCount(), 0);
 }
 
+// A slow drag 0.08 from a 45-degree face: the dot-sized box the drag casts
+// already touches the face. The stroke must not run ahead of the pointer and
+// back (that laid twice the dots the path needs): along the wall it stops and
+// shows the hint line; drawn away from the wall it goes on.
+TEST_F(DrawingTest, ASlowDragHuggingADiagonalWallStopsInsteadOfJumpingAheadAndBack) {
+    // A wall 6 long and 0.5 thick at 45 degrees; its upper-left face lies 0.25
+    // from its centre line.
+    WriteLevel(2, {{"Wall_1", "Obstacles_Box", {1.0f, 0.0f, 0.0f}, {6.0f, 0.5f, 1.0f}, 45.0f}});
+    ASSERT_NO_FATAL_FAILURE(Start(2));
+    DotLineFactory& factory = *Factory();
+    const Vec2 along{std::sqrt(0.5f), std::sqrt(0.5f)};
+    const Vec2 normal{-along.y, along.x};
+    const Vec2 centre{1.0f, 0.0f};
+    const Vec2 from = centre + normal * (0.25f + 0.08f) - along * 1.0f;
+    const Vec2 to = from + along * 2.0f;
+    const Vec2 away = to + normal * 1.0f;
+    double t = 0.0;
+    std::string text = Sample(t, "press", from);
+    text += Drags({from, to}, 0.4f, t);
+    const double alongDone = t;
+    text += Drags({to, away}, 0.4f, t);
+    text += Sample(t += 0.1, "release", away);
+    Play(text);
+
+    RunReplayUntil(alongDone);
+    const auto& dots = factory.currLinePoints;
+    int backSteps = 0;
+    for (std::size_t i = 1; i < dots.size(); ++i) {
+        backSteps += Vec2::Dot(dots[i] - dots[i - 1], along) <= 0.0f ? 1 : 0;
+    }
+    EXPECT_EQ(backSteps, 0);
+    // No more ink than the 2 units of path would take: 40 dot gaps and the first point.
+    EXPECT_LE(factory.useDots, 41);
+    ASSERT_EQ(factory.tmpLR->PositionCount(), 2) << "the hint line shows the stroke is held";
+    EXPECT_NEAR(Vec2::Distance(factory.tmpLR->GetPosition(1).XY(), to), 0.0f, 0.02f);
+
+    RunReplay();
+    ASSERT_EQ(Strokes().size(), 1u);
+    EXPECT_GT(Vec2::Dot(dots.back() - from, normal), 0.9f) << "the stroke left the wall with the pointer";
+}
+
 TEST_F(DrawingTest, APressOnAForbiddenSpotShowsTheMagnifierAndTheStrokeStartsWhereDrawingIsAllowed) {
     WriteLevel(2, {{"Box_1", "Obstacles_Box", {0.0f, 0.0f, 0.0f}, {2.0f, 2.0f, 1.0f}}});
     ASSERT_NO_FATAL_FAILURE(Start(2));

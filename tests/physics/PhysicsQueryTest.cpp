@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "PhysicsTestScene.h"
 
 using namespace inkloop::platform;
@@ -93,6 +96,40 @@ TEST(PhysicsQueries, BoxCastStopsAtTheFirstSurface) {
     EXPECT_FLOAT_EQ(hit->distance, 0.0f);
     EXPECT_FALSE(s.world.BoxCast({-3.0f, 2.0f}, {0.5f, 0.5f}, 0.0f, {-1.0f, 0.0f}, 10.0f, MaskOf({"Dot"})));
 }
+
+// A box that starts overlapping a collider hits it at distance 0 where it
+// touches it: the collider's nearest point (its 0.01 skin included) with the
+// normal out of it, or, from inside, its own centre with the nearest face's normal.
+struct StartTouchCase {
+    const char* name;
+    Vec2 centre;
+    const char* layer;
+    Vec2 point;
+    Vec2 normal;
+    friend void PrintTo(const StartTouchCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class BoxCastStartingInside : public testing::TestWithParam<StartTouchCase> {};
+
+TEST_P(BoxCastStartingInside, ReportsWhereTheBoxTouches) {
+    QueryScene s;
+    const StartTouchCase& c = GetParam();
+    auto hit = s.world.BoxCast(c.centre, {0.5f, 0.5f}, 0.0f, {1.0f, 0.0f}, 1.0f, MaskOf({c.layer}));
+    ASSERT_TRUE(hit);
+    EXPECT_FLOAT_EQ(hit->distance, 0.0f);
+    EXPECT_NEAR(hit->point.x, c.point.x, 1e-3f);
+    EXPECT_NEAR(hit->point.y, c.point.y, 1e-3f);
+    EXPECT_NEAR(hit->normal.x, c.normal.x, 1e-3f);
+    EXPECT_NEAR(hit->normal.y, c.normal.y, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PhysicsQueries, BoxCastStartingInside,
+    testing::Values(StartTouchCase{"AboveTheGround", {-3.0f, 0.7f}, "Obstacle", {-3.0f, 0.51f}, {0.0f, 1.0f}},
+                    StartTouchCase{"InTheGround", {-3.0f, 0.4f}, "Obstacle", {-3.0f, 0.4f}, {0.0f, 1.0f}},
+                    StartTouchCase{"BesideTheDot", {0.4f, 2.0f}, "Dot", {0.25f, 2.0f}, {1.0f, 0.0f}},
+                    StartTouchCase{"InTheDot", {-0.1f, 2.0f}, "Dot", {-0.1f, 2.0f}, {-1.0f, 0.0f}}),
+    [](const testing::TestParamInfo<StartTouchCase>& info) { return std::string(info.param.name); });
 
 TEST(PhysicsQueries, SeeShapesChangedSinceTheLastStep) {
     QueryScene s;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsInternal.h"
@@ -37,6 +38,58 @@ void SortByJoining(std::vector<ColliderRecord*>& found) {
 
 RaycastHit HitAt(ColliderRecord& record, Vec2 point, Vec2 normal, float distance) {
     return {record.collider->SelfRef<Collider>(), point, normal, distance};
+}
+
+// The normal of the polygon face a point inside it lies closest to, in world space.
+b2Vec2 NearestFaceNormal(const b2PolygonShape& polygon, const b2Transform& placement, b2Vec2 worldPoint) {
+    const b2Vec2 local = b2MulT(placement, worldPoint);
+    int best = 0;
+    float bestSeparation = -b2_maxFloat;
+    for (int i = 0; i < polygon.m_count; ++i) {
+        const float separation = b2Dot(polygon.m_normals[i], local - polygon.m_vertices[i]);
+        if (separation > bestSeparation) {
+            bestSeparation = separation;
+            best = i;
+        }
+    }
+    return b2Mul(placement.q, polygon.m_normals[best]);
+}
+
+// Where a box that starts overlapping a fixture touches it: the point of the
+// fixture (its skin included) nearest the box's centre, the normal pointing
+// from there to the centre. A centre inside the fixture is itself that point,
+// with the normal of the face it lies closest to (a circle's: outward).
+std::pair<b2Vec2, b2Vec2> StartContact(const b2Fixture& fixture, b2Vec2 center, b2Vec2 fallbackNormal) {
+    b2CircleShape point;
+    point.m_radius = 0.0f;
+    point.m_p = center;
+    b2DistanceInput input;
+    input.proxyA.Set(fixture.GetShape(), 0);
+    input.proxyB.Set(&point, 0);
+    input.transformA = fixture.GetBody()->GetTransform();
+    input.transformB.SetIdentity();
+    input.useRadii = true;
+    b2SimplexCache cache;
+    cache.count = 0;
+    b2DistanceOutput output;
+    b2Distance(&output, &cache, &input);
+    if (output.distance > b2_epsilon) {
+        b2Vec2 normal = center - output.pointA;
+        normal.Normalize();
+        return {output.pointA, normal};
+    }
+    if (fixture.GetType() == b2Shape::e_polygon) {
+        const auto& polygon = *static_cast<const b2PolygonShape*>(fixture.GetShape());
+        return {center, NearestFaceNormal(polygon, input.transformA, center)};
+    }
+    if (fixture.GetType() == b2Shape::e_circle) {
+        const auto& circle = *static_cast<const b2CircleShape*>(fixture.GetShape());
+        b2Vec2 normal = center - b2Mul(input.transformA, circle.m_p);
+        if (normal.Normalize() > b2_epsilon) {
+            return {center, normal};
+        }
+    }
+    return {center, fallbackNormal};
 }
 
 }  // namespace
@@ -146,18 +199,36 @@ std::optional<RaycastHit> PhysicsWorldImpl::BoxCast(Vec2 center, Vec2 size, floa
     b2AABB startBox;
     box.ComputeAABB(&startBox, start, 0);
 
-    // A box that starts overlapping a collider hits it where it stands.
+    // A box that starts overlapping a collider hits it at distance 0, where it
+    // touches it. Reporting the box's own centre instead sent a drag beside a
+    // slanted wall a dot width ahead of the pointer and back again.
     ColliderRecord* overlapped = nullptr;
+    std::vector<b2Fixture*> touching;  // of every overlapped collider; the first one's are used
     QueryWorld(*world, startBox, [&](b2Fixture* fixture) {
         ColliderRecord* record = RecordOf(fixture);
-        if ((overlapped == nullptr || record->id < overlapped->id) && InMask(*record, mask) &&
+        if (InMask(*record, mask) &&
             b2TestOverlap(&box, 0, fixture->GetShape(), 0, start, fixture->GetBody()->GetTransform())) {
-            overlapped = record;
+            touching.push_back(fixture);
+            if (overlapped == nullptr || record->id < overlapped->id) {
+                overlapped = record;
+            }
         }
         return true;
     });
     if (overlapped != nullptr) {
-        return HitAt(*overlapped, center, -unit, 0.0f);
+        // A polygon collider is several convex pieces: the nearest piece decides.
+        std::optional<std::pair<b2Vec2, b2Vec2>> nearest;
+        for (b2Fixture* fixture : touching) {
+            if (RecordOf(fixture) != overlapped) {
+                continue;
+            }
+            const auto contact = StartContact(*fixture, ToB2(center), ToB2(-unit));
+            if (!nearest || b2DistanceSquared(contact.first, ToB2(center)) <
+                                b2DistanceSquared(nearest->first, ToB2(center))) {
+                nearest = contact;
+            }
+        }
+        return HitAt(*overlapped, FromB2(nearest->first), FromB2(nearest->second), 0.0f);
     }
     if (distance <= 0.0f) {
         return std::nullopt;
