@@ -24,13 +24,13 @@ for level in $levels; do
     first="$frames/$level-a.png"
     solved="$frames/$level-b.png"
     "$binary" --resources resources --headless --level "$level" --max-seconds 0.1 \
-        --screenshot "$first" --data-dir "$frames/data" >/dev/null 2>&1 || true
+        --screenshot "$first" --data-dir "$frames/data-$level" >/dev/null 2>&1 || true
     replay="tests/solutions/$level.replay"
     result="no solution"
     if [[ -f "$replay" ]]; then
         limit=$(sed -n 's/^# max-seconds: *//p' "$replay")
         line=$("$binary" --resources resources --headless --level "$level" --replay "$replay" \
-            --max-seconds "${limit:-30}" --screenshot "$solved" --data-dir "$frames/data" 2>/dev/null || true)
+            --max-seconds "${limit:-30}" --screenshot "$solved" --data-dir "$frames/data-$level" 2>/dev/null || true)
         result=$(sed -n 's/.*"result":"\([a-z]*\)".*"ink_used":\([0-9]*\).*/\1, ink \2/p' <<<"$line")
     fi
     [[ -f "$solved" ]] || convert -size 1080x1920 xc:gray80 "$solved"
