@@ -122,6 +122,7 @@ int RunHeadless(const CommandLine& commandLine, const fs::path& resources) {
     options.dataDir = commandLine.dataDir.empty() ? scratch.path : fs::path(commandLine.dataDir);
     options.testLevel = commandLine.level;
     options.render = !commandLine.screenshotFile.empty();
+    options.drawOnRequest = true;  // one screenshot: only the frame it saves is drawn
     options.adsMode = commandLine.ads;
     options.screenWidth = commandLine.screenWidth;
     options.screenHeight = commandLine.screenHeight;
@@ -171,7 +172,11 @@ int RunHeadless(const CommandLine& commandLine, const fs::path& resources) {
     if (manager != nullptr) {
         follower.emplace(*manager, player.get());
     }
+    const bool screenshotAtTime = !commandLine.screenshotFile.empty() && commandLine.screenshotAt >= 0;
     while (run.result == "timeout" && session.RealSeconds() < commandLine.maxSeconds) {
+        if (screenshotAtTime && !screenshotTaken && session.NextFrameSeconds() >= commandLine.screenshotAt) {
+            session.DrawNextFrame();
+        }
         session.RunFrame();
         if (commandLine.screenshotAt >= 0 && session.RealSeconds() >= commandLine.screenshotAt) {
             takeScreenshot();
@@ -186,6 +191,9 @@ int RunHeadless(const CommandLine& commandLine, const fs::path& resources) {
         }
     }
     run.seconds = session.RealSeconds();
+    if (!screenshotTaken && !commandLine.screenshotFile.empty()) {
+        session.DrawNow();  // the level as it ended
+    }
     takeScreenshot();
     std::cout << JsonLine(run) << std::endl;
     session.Quit();

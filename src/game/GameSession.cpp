@@ -50,6 +50,7 @@ bool GameSession::Start(std::string& error) {
             error = "the offscreen renderer cannot be opened";
             return false;
         }
+        e.render->SetDrawOnRequest(options.drawOnRequest);
         e.scene.AddSystem(*e.render);
     }
     GameWorld::Setup setup;
@@ -66,10 +67,26 @@ bool GameSession::Start(std::string& error) {
 }
 
 void GameSession::RunFrame() {
+    engine->realNow = NextFrameSeconds();
     ++frame;
-    // Whole frames counted from the last jump keep the virtual clock exact.
-    engine->realNow = engine->jumpedTo + static_cast<double>(frame - engine->framesAtJump) * FRAME_SECONDS;
     engine->loop.RunFrame(static_cast<float>(FRAME_SECONDS), engine->realNow);
+}
+
+double GameSession::NextFrameSeconds() const {
+    // Whole frames counted from the last jump keep the virtual clock exact.
+    return engine->jumpedTo + static_cast<double>(frame + 1 - engine->framesAtJump) * FRAME_SECONDS;
+}
+
+void GameSession::DrawNextFrame() {
+    if (engine->render) {
+        engine->render->DrawNextFrame();
+    }
+}
+
+void GameSession::DrawNow() {
+    if (engine->render) {
+        engine->render->RenderFrame();
+    }
 }
 
 void GameSession::RunFrame(float unscaledDelta, double realNow) {

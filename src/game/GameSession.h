@@ -19,6 +19,7 @@ struct GameSessionOptions {
     std::filesystem::path dataDir;
     int testLevel = 0;      // the level controller's testLevel: a display level to play instead of the saved one
     bool render = false;    // draw every frame into an offscreen surface (screenshots)
+    bool drawOnRequest = false;  // with render: draw only the frames asked for (one screenshot)
     int screenWidth = 1080;
     int screenHeight = 1920;
     std::string adsMode = "ready";  // ready, never, skip or fail
@@ -51,6 +52,11 @@ public:
     [[nodiscard]] platform::PointerSource& Pointer();
     [[nodiscard]] GameManager* Manager();
     [[nodiscard]] double RealSeconds() const;
+    // What RealSeconds will read after the next frame of the virtual clock.
+    [[nodiscard]] double NextFrameSeconds() const;
+    // With drawOnRequest: the next frame is drawn. DrawNow draws the scene as it stands.
+    void DrawNextFrame();
+    void DrawNow();
     [[nodiscard]] const GameSessionOptions& Options() const { return options; }
     // Writes the last rendered frame as PNG; false when nothing was rendered.
     bool SaveScreenshot(const std::filesystem::path& file);

@@ -1,6 +1,7 @@
 #include "platform/audio/AudioSystem.h"
 
 #include <gtest/gtest.h>
+#include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
 #include <cstdlib>
@@ -32,6 +33,16 @@ TEST_F(AudioSystemTest, DecodesDurationsOnEitherBackend) {
         EXPECT_DOUBLE_EQ(blip->Duration(), 0.25);
         EXPECT_NEAR(slow->Duration(), 0.1, 1e-3);
     }
+}
+
+// A headless run neither waits for a device to open nor to close.
+TEST_F(AudioSystemTest, SilentBackendOpensNoSoundDevice) {
+    WriteWav(folder / "Blip.wav", 4410);
+    AudioSystem audio(AudioBackendKind::Silent);
+    auto clip = audio.LoadClip(folder / "Blip.wav");
+    ASSERT_TRUE(clip);
+    EXPECT_DOUBLE_EQ(clip->Duration(), 0.1);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 
 TEST_F(AudioSystemTest, MixerPlaysAVoiceAndHaltsItWhenTheClipIsOver) {

@@ -385,6 +385,7 @@ TEST_P(GridGraphUpdate, EqualsAFullRescan) {
     GridGraph updated(world, SPACING);
     updated.Scan(before);
     const int areasBefore = updated.AreaCount();
+    const int refreshesBefore = updated.AreaRefreshCount();
     NavBounds swept = oldRing.empty() ? BoundsOf(newRing) : BoundsOf(oldRing);
     if (!oldRing.empty() && !newRing.empty()) {
         swept = NavBounds::Union(swept, BoundsOf(newRing));
@@ -397,12 +398,16 @@ TEST_P(GridGraphUpdate, EqualsAFullRescan) {
     if (oldRing.empty() != newRing.empty()) {
         EXPECT_NE(updated.AreaCount(), areasBefore);  // the ring's inside opened or closed
     }
+    // The areas are labelled anew only when a node of the swept region changed.
+    const bool samePlace = GetParam().oldCenter == GetParam().newCenter;
+    EXPECT_EQ(updated.AreaRefreshCount() - refreshesBefore, samePlace ? 0 : 1);
 }
 
 constexpr float NONE = std::numeric_limits<float>::quiet_NaN();
 
 INSTANTIATE_TEST_SUITE_P(Rings, GridGraphUpdate,
-                         testing::Values(UpdateCase{"MovesALittle", {0.5f, 1.0f}, {0.8f, 0.8f}},
+                         testing::Values(UpdateCase{"StaysPut", {0.5f, 1.0f}, {0.5f, 1.0f}},
+                                         UpdateCase{"MovesALittle", {0.5f, 1.0f}, {0.8f, 0.8f}},
                                          UpdateCase{"MovesOntoABox", {-2.0f, -1.5f}, {1.0f, 0.5f}},
                                          UpdateCase{"Appears", {NONE, NONE}, {0.0f, 2.0f}},
                                          UpdateCase{"Goes", {0.0f, 2.0f}, {NONE, NONE}},

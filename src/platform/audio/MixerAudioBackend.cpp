@@ -11,7 +11,7 @@ int MixVolume(float volume) { return static_cast<int>(std::clamp(volume, 0.0f, 1
 }  // namespace
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(std::string& error) {
-    if (!MixerDevice::Acquire(false, error)) {
+    if (!MixerDevice::Acquire(error)) {
         return nullptr;
     }
     auto backend = std::unique_ptr<MixerAudioBackend>(new MixerAudioBackend());

@@ -13,19 +13,12 @@ namespace {
 int users = 0;
 }  // namespace
 
-bool MixerDevice::Acquire(bool dummyDriver, std::string& error) {
+bool MixerDevice::Acquire(std::string& error) {
     if (users > 0) {
         ++users;
         return true;
     }
-    if (dummyDriver) {
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    }
-    const bool initialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (dummyDriver) {
-        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-    }
-    if (!initialised) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return false;
     }
@@ -37,6 +30,12 @@ bool MixerDevice::Acquire(bool dummyDriver, std::string& error) {
         return false;
     }
     Mix_AllocateChannels(CHANNELS);
+    // SDL_mixer marks a paused channel with SDL_GetTicks() and reads 0 as "not
+    // paused", so a pause in the first millisecond of SDL's clock (a process that
+    // opens only the sound) would be lost. Let the clock leave 0 first.
+    while (SDL_GetTicks() == 0) {
+        SDL_Delay(1);
+    }
     users = 1;
     return true;
 }

@@ -8,16 +8,14 @@
 
 namespace inkloop::platform {
 
-// SDL's audio subsystem with SDL_mixer opened on it, shared by every backend of
-// the process: the first user opens it, the last one closes it. The silent
-// backend needs it too, to decode clips and learn their durations; it asks for
-// SDL's dummy driver, which needs no sound card, unless a real device is open.
+// SDL's audio subsystem with SDL_mixer opened on it, shared by every mixer
+// backend of the process: the first user opens it, the last one closes it.
 class MixerDevice final {
 public:
     static constexpr int CHANNELS = 32;
 
     // False, with the reason in error, when the device cannot be opened.
-    [[nodiscard]] static bool Acquire(bool dummyDriver, std::string& error);
+    [[nodiscard]] static bool Acquire(std::string& error);
     static void Release();
 
     // Decodes a file into a clip whose samples are a Mix_Chunk.

@@ -7,14 +7,12 @@
 
 namespace inkloop::platform {
 
-// Makes no sound. Clips are still decoded (through SDL_mixer on SDL's dummy
-// driver, which needs no sound card) so that their durations are the real ones
-// and a headless run keeps the same play states as a window run.
+// Makes no sound and opens no device, so a headless run neither waits for one
+// to open nor to close. Each clip's header is still read (libsndfile: WAV and
+// OGG) so that its duration is the real one and a headless run keeps the same
+// play states as a window run; a file it cannot read is no clip.
 class SilentAudioBackend final : public AudioBackend {
 public:
-    SilentAudioBackend();
-    ~SilentAudioBackend() override;
-
     [[nodiscard]] bool IsSilent() const override { return true; }
     [[nodiscard]] std::shared_ptr<AudioClip> LoadClip(const std::filesystem::path& file, std::string name) override;
     int StartVoice(const AudioClip& clip, bool loop, float volume) override { return ++lastVoice; }
@@ -24,7 +22,6 @@ public:
     void SetVoiceVolume(int voice, float volume) override {}
 
 private:
-    bool decoderOpen = false;
     int lastVoice = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace inkloop::platform {
 
@@ -27,6 +28,8 @@ private:
     std::string text;
     std::string source;
     std::string error;
+    // Offsets at which the lines of text begin; the first is 0.
+    std::vector<std::ptrdiff_t> lineStarts;
     pugi::xml_document document;
 };
 

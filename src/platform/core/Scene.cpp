@@ -185,6 +185,7 @@ void Scene::Detach(SceneObject& object) {
     std::shared_ptr<SceneObject> self = object.shared_from_this();
     list.erase(std::remove(list.begin(), list.end(), self), list.end());
     for (auto& node : nodes) {
+        node->GetTransform().InvalidateWorldMatrix();
         node->parent = nullptr;
         node->children.clear();
     }

@@ -125,6 +125,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPlacement) {
     auto& newList = newParent ? newParent->children : scene->roots;
     newList.push_back(self);
     parent = newParent;
+    transform->InvalidateWorldMatrix();
 
     if (keepWorldPlacement) {
         const Transform* parentTransform = parent ? &parent->GetTransform() : nullptr;

@@ -7,10 +7,41 @@
 
 namespace inkloop::platform {
 
+void Transform::SetLocalPosition(Vec3 value) {
+    localPosition = value;
+    InvalidateWorldMatrix();
+}
+
+void Transform::SetLocalEulerAngles(Vec3 value) {
+    localEulerAngles = value;
+    InvalidateWorldMatrix();
+}
+
+void Transform::SetLocalScale(Vec3 value) {
+    localScale = value;
+    InvalidateWorldMatrix();
+}
+
+void Transform::InvalidateWorldMatrix() {
+    if (worldMatrixStale) {
+        return;
+    }
+    worldMatrixStale = true;
+    for (const auto& child : GetObject().Children()) {
+        child->GetTransform().InvalidateWorldMatrix();
+    }
+}
+
 Affine Transform::LocalToWorldMatrix() const {
-    Affine local = Affine::FromTrs(localPosition, localEulerAngles, localScale);
-    const Transform* parent = Parent();
-    return parent ? parent->LocalToWorldMatrix() * local : local;
+    if (worldMatrixStale) {
+        // The same products in the same order as computing it afresh every time,
+        // so a cached matrix is bit for bit the one it stands for.
+        const Affine local = Affine::FromTrs(localPosition, localEulerAngles, localScale);
+        const Transform* parent = Parent();
+        worldMatrix = parent ? parent->LocalToWorldMatrix() * local : local;
+        worldMatrixStale = false;
+    }
+    return worldMatrix;
 }
 
 Vec3 Transform::Position() const {
@@ -20,7 +51,7 @@ Vec3 Transform::Position() const {
 
 void Transform::SetPosition(Vec3 world) {
     const Transform* parent = Parent();
-    localPosition = parent ? parent->InverseTransformPoint(world) : world;
+    SetLocalPosition(parent ? parent->InverseTransformPoint(world) : world);
 }
 
 Vec3 Transform::EulerAngles() const {
@@ -30,7 +61,7 @@ Vec3 Transform::EulerAngles() const {
 
 void Transform::SetEulerAngles(Vec3 world) {
     const Transform* parent = Parent();
-    localEulerAngles = parent ? world - parent->EulerAngles() : world;
+    SetLocalEulerAngles(parent ? world - parent->EulerAngles() : world);
 }
 
 float Transform::RotationZ() const {
@@ -41,7 +72,7 @@ float Transform::RotationZ() const {
 void Transform::SetRotationZ(float worldDegrees) {
     const Transform* parent = Parent();
     const float parentZ = parent ? parent->RotationZ() : 0.0f;
-    localEulerAngles.z = worldDegrees - parentZ;
+    SetLocalEulerAngles({localEulerAngles.x, localEulerAngles.y, worldDegrees - parentZ});
 }
 
 Vec3 Transform::LossyScale() const {

@@ -16,9 +16,9 @@ public:
     [[nodiscard]] Vec3 LocalPosition() const { return localPosition; }
     [[nodiscard]] Vec3 LocalEulerAngles() const { return localEulerAngles; }
     [[nodiscard]] Vec3 LocalScale() const { return localScale; }
-    void SetLocalPosition(Vec3 value) { localPosition = value; }
-    void SetLocalEulerAngles(Vec3 value) { localEulerAngles = value; }
-    void SetLocalScale(Vec3 value) { localScale = value; }
+    void SetLocalPosition(Vec3 value);
+    void SetLocalEulerAngles(Vec3 value);
+    void SetLocalScale(Vec3 value);
 
     [[nodiscard]] Vec3 Position() const;
     void SetPosition(Vec3 world);
@@ -30,6 +30,7 @@ public:
     void SetRotationZ(float worldDegrees);
     [[nodiscard]] Vec3 LossyScale() const;
 
+    // Kept until this transform or an ancestor moves, turns, scales or is reparented.
     [[nodiscard]] Affine LocalToWorldMatrix() const;
     [[nodiscard]] Affine WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
     [[nodiscard]] Vec3 TransformPoint(Vec3 local) const { return LocalToWorldMatrix().ApplyPoint(local); }
@@ -48,9 +49,18 @@ public:
     [[nodiscard]] Transform* Find(std::string_view name) const;
 
 private:
+    friend class Scene;
+    friend class SceneObject;
+
+    // Marks the world matrix of this subtree stale. A stale transform has only stale
+    // descendants (a matrix is computed after its parent's), so the walk stops at one.
+    void InvalidateWorldMatrix();
+
     Vec3 localPosition;
     Vec3 localEulerAngles;
     Vec3 localScale{1.0f, 1.0f, 1.0f};
+    mutable Affine worldMatrix;
+    mutable bool worldMatrixStale = true;
 };
 
 }  // namespace inkloop::platform

@@ -82,16 +82,28 @@ void GridGraph::UpdateBounds(const NavBounds& bounds, std::span<const NavBlocker
     if (region.Empty()) {
         return;
     }
+    const int width = region.maxColumn - region.minColumn + 1;
+    regionBefore.clear();
     for (int row = region.minRow; row <= region.maxRow; ++row) {
-        std::fill_n(blocked.begin() + NodeIndex(region.minColumn, row), region.maxColumn - region.minColumn + 1,
-                    std::uint8_t{0});
+        const auto first = blocked.begin() + NodeIndex(region.minColumn, row);
+        regionBefore.insert(regionBefore.end(), first, first + width);
+        std::fill_n(first, width, std::uint8_t{0});
     }
     for (const NavBlocker& blocker : blockers) {
         Rasterise(blocker, region);
     }
-    // Relabelling the whole grid is a few tens of microseconds (see the benchmark),
-    // far cheaper than tracking which areas a local change split or joined.
-    RefreshAreas();
+    // The areas depend on the blocked nodes alone, so when none of the region's
+    // nodes changed (a ring that hid no dot, a line at rest) the labels stand.
+    // Otherwise relabelling the whole grid is a few tens of microseconds (see the
+    // benchmark), far cheaper than tracking which areas a local change split or joined.
+    auto before = regionBefore.begin();
+    for (int row = region.minRow; row <= region.maxRow; ++row, before += width) {
+        const auto first = blocked.begin() + NodeIndex(region.minColumn, row);
+        if (!std::equal(first, first + width, before)) {
+            RefreshAreas();
+            return;
+        }
+    }
 }
 
 void GridGraph::Rasterise(const NavBlocker& blocker, const NodeRange& clip) {
@@ -120,47 +132,64 @@ std::uint32_t GridGraph::FindLabelRoot(std::uint32_t label) {
 }
 
 void GridGraph::RefreshAreas() {
+    ++areaRefreshCount;
     // A diagonal move needs both nodes beside it walkable, and those two already join
-    // its ends orthogonally; so the areas are exactly the 4-connected components, found
-    // here in two passes with union-find over provisional labels.
-    labelParents.clear();
-    labelParents.push_back(0);
+    // its ends orthogonally; so the areas are exactly the 4-connected components.
+    // They are found on runs of walkable nodes along each row (a handful a row,
+    // against a hundred nodes): each run gets a provisional label and is joined,
+    // by union-find, to every run of the row below that shares a column with it.
+    labelParents.assign(1, 0);
+    runs.clear();
+    std::size_t belowFirst = 0;
     for (int row = 0; row < rows; ++row) {
-        for (int column = 0; column < columns; ++column) {
-            const int node = NodeIndex(column, row);
-            if (blocked[node] != 0) {
-                areas[node] = 0;
+        const std::size_t rowFirst = runs.size();
+        const std::uint8_t* cells = blocked.data() + NodeIndex(0, row);
+        for (int column = 0; column < columns;) {
+            if (cells[column] != 0) {
+                ++column;
                 continue;
             }
-            const std::uint32_t left = column > 0 ? areas[node - 1] : 0;
-            const std::uint32_t below = row > 0 ? areas[node - columns] : 0;
-            std::uint32_t label = 0;
-            if (left == 0 && below == 0) {
-                label = static_cast<std::uint32_t>(labelParents.size());
-                labelParents.push_back(label);
-            } else if (below == 0 || left == below) {
-                label = left;
-            } else if (left == 0) {
-                label = below;
-            } else {
-                // Every parent is at most its child, so a root is the least label of its set.
-                const std::uint32_t a = FindLabelRoot(left);
-                const std::uint32_t b = FindLabelRoot(below);
-                label = std::min(a, b);
-                labelParents[std::max(a, b)] = label;
+            const int begin = column;
+            while (column < columns && cells[column] == 0) {
+                ++column;
             }
-            areas[node] = label;
+            const auto label = static_cast<std::uint32_t>(labelParents.size());
+            labelParents.push_back(label);
+            runs.push_back({row, begin, column, label});
         }
+        // Both rows' runs are in column order: one sweep finds every overlap.
+        std::size_t below = belowFirst;
+        for (std::size_t run = rowFirst; run < runs.size() && below < rowFirst;) {
+            if (runs[below].end <= runs[run].begin) {
+                ++below;
+                continue;
+            }
+            if (runs[below].begin < runs[run].end) {
+                // Every parent is at most its child, so a root is the least label of its set.
+                const std::uint32_t a = FindLabelRoot(runs[run].label);
+                const std::uint32_t b = FindLabelRoot(runs[below].label);
+                labelParents[std::max(a, b)] = std::min(a, b);
+            }
+            // Step past whichever run ends first; the other may overlap the next.
+            if (runs[below].end < runs[run].end) {
+                ++below;
+            } else {
+                ++run;
+            }
+        }
+        belowFirst = rowFirst;
     }
-    // Walking labels upward meets every root before the labels under it.
+    // Walking labels upward meets every root before the labels under it, so the
+    // areas are numbered in the order of their first node, row by row.
     labelAreas.assign(labelParents.size(), 0);
     areaCount = 0;
     for (std::uint32_t label = 1; label < labelParents.size(); ++label) {
         const std::uint32_t root = FindLabelRoot(label);
         labelAreas[label] = root == label ? static_cast<std::uint32_t>(++areaCount) : labelAreas[root];
     }
-    for (std::uint32_t& area : areas) {
-        area = labelAreas[area];
+    std::fill(areas.begin(), areas.end(), 0u);
+    for (const Run& run : runs) {
+        std::fill_n(areas.begin() + NodeIndex(run.begin, run.row), run.end - run.begin, labelAreas[run.label]);
     }
 }
 

@@ -30,7 +30,8 @@ public:
     // Re-evaluates only the nodes whose circle reaches into `bounds` against
     // `blockers` (those that touch the bounds; others are harmless), then the areas.
     // Nodes elsewhere keep their state, so the result equals a full scan as long as
-    // nothing changed outside `bounds`.
+    // nothing changed outside `bounds`. The areas are relabelled only when a node
+    // of the region changed.
     void UpdateBounds(const NavBounds& bounds, std::span<const NavBlocker> blockers);
 
     [[nodiscard]] int Columns() const { return columns; }
@@ -53,6 +54,8 @@ public:
     // 1 and up for a walkable node; 0 for a blocked one.
     [[nodiscard]] std::uint32_t Area(int node) const { return IsNode(node) ? areas[node] : 0; }
     [[nodiscard]] int AreaCount() const { return areaCount; }
+    // How often the areas were labelled anew; for tests and benchmarks.
+    [[nodiscard]] int AreaRefreshCount() const { return areaRefreshCount; }
 
     // True when both nodes are walkable and lie in one connected area.
     [[nodiscard]] bool IsPathPossible(int fromNode, int toNode) const;
@@ -100,10 +103,22 @@ private:
     std::vector<std::uint8_t> blocked;
     std::vector<std::uint32_t> areas;
     int areaCount = 0;
-    // Provisional area labels and their union-find parents, kept between refreshes
-    // so a refresh allocates nothing.
+    // A row's walkable nodes from column `begin` up to, not including, `end`.
+    struct Run {
+        int row;
+        int begin;
+        int end;
+        std::uint32_t label;
+    };
+
+    // Runs, provisional area labels and their union-find parents, kept between
+    // refreshes so a refresh allocates nothing.
+    std::vector<Run> runs;
     std::vector<std::uint32_t> labelParents;
     std::vector<std::uint32_t> labelAreas;
+    int areaRefreshCount = 0;
+    // The region's blocked flags before an update, row by row; kept to allocate nothing.
+    std::vector<std::uint8_t> regionBefore;
 };
 
 }  // namespace inkloop::platform

@@ -27,6 +27,15 @@ PathGraph::~PathGraph() = default;
 
 void PathGraph::SetVisibleWorld(const NavBounds& visibleWorld) {
     graph.emplace(settings.GraphBounds(visibleWorld), settings.nodeSpacing);
+    // The layers are defined by the time anyone knows the visible world; the mask
+    // is made here once rather than from its names at every gathering.
+    navMask = 0;
+    for (const std::string& name : settings.navMask) {
+        const int layer = Layers::NameToLayer(name);
+        if (layer >= 0) {
+            navMask |= 1u << static_cast<unsigned>(layer);
+        }
+    }
     scanPending = true;
 }
 
@@ -97,14 +106,7 @@ std::vector<Vec2> PathGraph::FindPath(Vec2 from, Vec2 to) const {
 
 void PathGraph::GatherBlockers(const NavBounds& region) {
     blockers.clear();
-    unsigned mask = 0;
-    for (const std::string& name : settings.navMask) {
-        const int layer = Layers::NameToLayer(name);
-        if (layer >= 0) {
-            mask |= 1u << static_cast<unsigned>(layer);
-        }
-    }
-    if (mask == 0) {
+    if (navMask == 0) {
         return;
     }
     // A circle around the region finds every collider that may reach into it; the
@@ -112,7 +114,7 @@ void PathGraph::GatherBlockers(const NavBounds& region) {
     const Vec2 center = region.Center();
     const float radius = 0.5f * std::hypot(region.Width(), region.Height());
     const std::vector<Ref<Collider>> found =
-        physics.OverlapCircleAll(center, radius, mask, std::numeric_limits<int>::max());
+        physics.OverlapCircleAll(center, radius, navMask, std::numeric_limits<int>::max());
     for (const Ref<Collider>& collider : found) {
         if (!Overlaps(collider->Bounds(), region)) {
             continue;

@@ -82,6 +82,8 @@ private:
     PhysicsWorld& physics;
     NavSettings settings;
     std::optional<GridGraph> graph;
+    // The layers of settings.navMask as bits, made with the graph.
+    unsigned navMask = 0;
     std::vector<NavBlocker> blockers;
     std::vector<ShapePiece> pieces;
     std::unordered_map<const PolygonCollider*, CachedPolygon> polygonPieces;

@@ -47,6 +47,8 @@ struct RenderSystem::Impl {
     std::unique_ptr<Painter> painter;
     std::vector<OverlayText> overlayTexts;
     long frames = 0;
+    bool drawOnRequest = false;
+    bool frameRequested = false;
 
     void ReleaseTarget() {
         painter.reset();
@@ -168,7 +170,18 @@ bool RenderSystem::IsOpen() const { return impl->open; }
 
 RenderBackend RenderSystem::Backend() const { return impl->backend; }
 
-void RenderSystem::OnRender() { RenderFrame(); }
+void RenderSystem::OnRender() {
+    if (impl->drawOnRequest && !impl->frameRequested) {
+        impl->overlayTexts.clear();  // they were for this frame only
+        return;
+    }
+    impl->frameRequested = false;
+    RenderFrame();
+}
+
+void RenderSystem::SetDrawOnRequest(bool onRequest) { impl->drawOnRequest = onRequest; }
+
+void RenderSystem::DrawNextFrame() { impl->frameRequested = true; }
 
 void RenderSystem::RenderFrame() {
     if (!impl->open || !impl->SyncSize()) {

@@ -54,6 +54,10 @@ public:
     void OnRender() override;
     // Draws one frame now (OnRender does this when open).
     void RenderFrame();
+    // On request, OnRender draws only the frames asked for with DrawNextFrame
+    // (a headless run that saves one screenshot); otherwise every frame.
+    void SetDrawOnRequest(bool onRequest);
+    void DrawNextFrame();
     // Writes the last frame as a PNG; false, logged, when it cannot.
     [[nodiscard]] bool SaveScreenshot(const std::string& path);
 
