@@ -215,3 +215,27 @@ TEST_F(RenderFrame, TheOffscreenTargetFollowsTheScreenSize) {
     EXPECT_FALSE(render->SaveScreenshot((folder / "no-such-dir" / "x.png").string()));
     EXPECT_EQ(log.Lines(), 1);
 }
+
+// A headless run that saves one screenshot draws that frame alone; the saved
+// picture is the frame asked for, not a later one.
+TEST_F(RenderFrame, OnRequestOnlyTheFramesAskedForAreDrawn) {
+    render->SetDrawOnRequest(true);
+    auto sprite = scene.CreateObject("Square")->AddComponent<SpriteRenderer>();
+    sprite->SetColor({0, 0, 0, 1});
+    const long before = render->FramesRendered();
+    render->OnRender();
+    render->OnRender();
+    EXPECT_EQ(render->FramesRendered(), before);
+    render->DrawNextFrame();
+    render->OnRender();
+    EXPECT_EQ(render->FramesRendered(), before + 1);
+    sprite->SetColor({1, 1, 1, 1});
+    render->OnRender();
+    EXPECT_EQ(render->FramesRendered(), before + 1);
+    const std::string path = (folder / "asked.png").string();
+    ASSERT_TRUE(render->SaveScreenshot(path));
+    Png png(path);
+    ASSERT_TRUE(png.Loaded());
+    const auto [x, y] = PixelOf({0, 0, 0});
+    EXPECT_TRUE(Near(png.At(x, y), 0, 0, 0));
+}
