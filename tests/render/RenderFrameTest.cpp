@@ -234,7 +234,7 @@ TEST_F(RenderFrame, OnRequestOnlyTheFramesAskedForAreDrawn) {
     EXPECT_EQ(render->FramesRendered(), before + 1);
     const std::string path = (folder / "asked.png").string();
     ASSERT_TRUE(render->SaveScreenshot(path));
-    Png png(path);
+    test::Png png(path);
     ASSERT_TRUE(png.Loaded());
     const auto [x, y] = PixelOf({0, 0, 0});
     EXPECT_TRUE(Near(png.At(x, y), 0, 0, 0));
