@@ -34,7 +34,7 @@ fs::path DefaultResources(const char* argv0) {
 int CheckContent(const fs::path& resourcesDir) {
     platform::Resources resources(resourcesDir);
     std::string error;
-    if (!GameWorld::LoadLayers(resources, error)) {
+    if (!GameWorld::LoadLayers(resources, error) || !GameWorld::LoadLimits(resources, error)) {
         std::cout << error << '\n';
         return 1;
     }

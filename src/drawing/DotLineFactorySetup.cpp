@@ -36,12 +36,12 @@ DotLineFactory* DotLineFactory::Instance() {
 }
 
 void DotLineFactory::DeclareFields(platform::FieldSet<DotLineFactory>& fields) {
-    fields.Add("drawingLRPrefab", &DotLineFactory::drawingLRPrefab)
-        .Add("winFxPrefab", &DotLineFactory::winFxPrefab)
+    fields.Add("drawingLRPrefab", &DotLineFactory::drawingLRPrefab).NamesTemplate({"DrawingLine"})
+        .Add("winFxPrefab", &DotLineFactory::winFxPrefab).NamesTemplate()
         .Add("dotInterval", &DotLineFactory::dotInterval)
-        .Add("linePrefab", &DotLineFactory::linePrefab)
-        .Add("dotGap", &DotLineFactory::dotGap)
-        .Add("dotPrefab", &DotLineFactory::dotPrefab)
+        .Add("linePrefab", &DotLineFactory::linePrefab).NamesTemplate({"DotLine"})
+        .Add("dotGap", &DotLineFactory::dotGap).Within(0.001, 10.0)
+        .Add("dotPrefab", &DotLineFactory::dotPrefab).NamesTemplate({"SpriteRenderer", "CircleCollider"})
         .Add("pencilRotateBase", &DotLineFactory::pencilRotateBase)
         .Add("progressSlider", &DotLineFactory::progressSlider)
         .Add("pencil", &DotLineFactory::pencil)

@@ -11,7 +11,7 @@ namespace inkloop {
 void DrawingComponents::Register() {
     using platform::ComponentRegistry;
     ComponentRegistry::Register<DotLineFactory>("DotLineFactory");
-    ComponentRegistry::Register<DrawingLine>("DrawingLine");
+    ComponentRegistry::Register<DrawingLine>("DrawingLine", {"RigidBody", "PolygonCollider", "LineRenderer"});
     ComponentRegistry::Register<KeyFlashMoving>("KeyFlashMoving");
     ComponentRegistry::Register<MagnifyGlass>("MagnifyGlass");
 }

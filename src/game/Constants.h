@@ -27,6 +27,10 @@ struct Constants final {
     static constexpr std::string_view TARGET = "Target";
     static constexpr std::string_view FINAL_TARGET = "FinalTarget";
     static constexpr std::string_view DEFAULT_LAYER = "Default";
+    // Every layer the game names; the physics settings must define them all.
+    static constexpr std::array<std::string_view, 12> LAYERS = {
+        DEFAULT_LAYER, LINE, DOT, DOT_HIDE, PLAYER, OBSTACLE, MOVING_PLATFORM, MOVING_COLLIDER,
+        LINE_BODY, DRAWING_LINE, DISABLE_DRAW, TARGET};
 
     // Name prefixes and names the level building looks at.
     static constexpr std::string_view INIT_LINES_PREFIX = "Lines_Init";

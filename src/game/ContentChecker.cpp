@@ -9,7 +9,10 @@
 #include "platform/content/DataAsset.h"
 #include "platform/content/Resources.h"
 #include "platform/content/Template.h"
+#include "platform/core/ContentLimits.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/nav/NavSettings.h"
 
 namespace inkloop {
 
@@ -35,10 +38,35 @@ void CheckAssetFolder(const platform::Resources& resources, const std::string& f
 
 std::vector<std::string> ContentChecker::Check() {
     defects.clear();
+    CheckSettings();
     CheckTemplates();
     CheckLevels();
     CheckAssets();
     return defects;
+}
+
+void ContentChecker::CheckSettings() {
+    const std::string source = "Settings/Navigation.xml";
+    const auto file = resources.Find("Settings/Navigation", {".xml"});
+    if (!file) {
+        return;  // the defaults
+    }
+    platform::NavSettings navigation;
+    {
+        platform::LogCapture log;
+        navigation = platform::NavSettings::Load(*file);
+        if (log.Lines() > 0) {
+            Report(source + ":0: " + log.Text().substr(0, log.Text().find('\n')));
+        }
+    }
+    const platform::NavBounds view{-REFERENCE_HALF_WIDTH, REFERENCE_HALF_WIDTH, -REFERENCE_HALF_HEIGHT,
+                                   REFERENCE_HALF_HEIGHT};
+    const double nodes = navigation.NodeCount(view);
+    const int limit = platform::ContentLimits::Current().maxNavNodes;
+    if (nodes > limit) {
+        Report(source + ":0: nodeSpacing " + platform::field::FormatNumber(navigation.nodeSpacing) + " would make " +
+               platform::field::FormatNumber(nodes) + " nodes, more than the limit of " + std::to_string(limit));
+    }
 }
 
 void ContentChecker::CheckTemplates() {

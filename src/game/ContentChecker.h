@@ -18,7 +18,12 @@ public:
 
     [[nodiscard]] std::vector<std::string> Check();
 
+    // The visible world on the reference 1080 x 1920 screen, in world units.
+    static constexpr float REFERENCE_HALF_WIDTH = 5.625f;
+    static constexpr float REFERENCE_HALF_HEIGHT = 10.0f;
+
 private:
+    void CheckSettings();
     void CheckTemplates();
     void CheckLevels();
     void CheckAssets();

@@ -28,7 +28,8 @@ void GameWorld::RegisterComponents() {
     platform::ComponentRegistry::Register<AudioManager>("AudioManager");
     platform::ComponentRegistry::Register<platform::NavAgent>("NavAgent");
     platform::ComponentRegistry::Register<platform::Animator>("Animator");
-    platform::ComponentRegistry::Register<Player>("Player");
+    // A bird without these cannot stand or walk, which would lock the level.
+    platform::ComponentRegistry::Register<Player>("Player", {"RigidBody", "CircleCollider", "NavAgent"});
     platform::ComponentRegistry::Register<UIManager>("UIManager");
     platform::ComponentRegistry::Register<Adapter>("Adapter");
     platform::ComponentRegistry::Register<DragThresholdUtil>("DragThresholdUtil");

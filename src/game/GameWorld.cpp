@@ -1,9 +1,14 @@
 #include "game/GameWorld.h"
 
+#include <algorithm>
+
+#include "game/Constants.h"
 #include "game/GameContext.h"
 #include "game/GameGlobalStatic.h"
 #include "game/GameManager.h"
+#include "platform/content/DataAsset.h"
 #include "platform/content/Resources.h"
+#include "platform/core/ContentLimits.h"
 #include "platform/content/Template.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -54,17 +59,41 @@ std::optional<platform::PhysicsSettings> GameWorld::LoadLayers(const platform::R
         return std::nullopt;
     }
     auto settings = platform::PhysicsSettings::Parse(std::move(*text), name + ".xml", error);
-    if (settings) {
-        settings->DefineLayers();
+    if (!settings) {
+        return std::nullopt;
     }
+    // A layer the game names but the settings lack would put objects on no layer at all.
+    for (std::string_view layer : Constants::LAYERS) {
+        const bool defined = std::any_of(settings->LayerList().begin(), settings->LayerList().end(),
+                                         [layer](const auto& known) { return known.name == layer; });
+        if (!defined) {
+            error = name + ".xml:1: the game needs the layer '" + std::string(layer) + "'";
+            return std::nullopt;
+        }
+    }
+    settings->DefineLayers();
     return settings;
+}
+
+bool GameWorld::LoadLimits(const platform::Resources& resources, std::string& error) {
+    platform::ContentLimits& limits = platform::ContentLimits::Current();
+    limits = platform::ContentLimits{};
+    if (!resources.Find(LIMITS_RESOURCE, {".xml"})) {
+        return true;  // the defaults
+    }
+    auto loaded = platform::DataAsset::Load<platform::ContentLimits>(resources, LIMITS_RESOURCE, "Limits", error);
+    if (!loaded) {
+        return false;
+    }
+    limits = *loaded;
+    return true;
 }
 
 bool GameWorld::Build(std::string& error) {
     platform::Scene& scene = *setup.scene;
     scene.MakeActive();
     auto settings = LoadLayers(*setup.resources, error);
-    if (!settings) {
+    if (!settings || !LoadLimits(*setup.resources, error)) {
         return false;
     }
     RegisterComponents();

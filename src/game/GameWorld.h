@@ -66,6 +66,10 @@ public:
     // template is read); nothing, with "file:line: reason", on a defect.
     static std::optional<platform::PhysicsSettings> LoadLayers(const platform::Resources& resources,
                                                                std::string& error);
+    // Sets the content limits from Settings/Limits.xml, or to their defaults
+    // when there is none; false with "file:line: reason" on a defect.
+    static bool LoadLimits(const platform::Resources& resources, std::string& error);
+    static constexpr const char* LIMITS_RESOURCE = "Settings/Limits";
 
 private:
     void MeasureVisibleWorld();

@@ -15,7 +15,7 @@ struct LevelConfig {
     static void DeclareFields(platform::FieldSet<LevelConfig>& fields) {
         fields.Add("initLineStatic", &LevelConfig::initLineStatic)
             .Add("finalLineStatic", &LevelConfig::finalLineStatic)
-            .Add("initPlayerStatus", &LevelConfig::initPlayerStatus)
+            .Add("initPlayerStatus", &LevelConfig::initPlayerStatus).Within(1, 4)
             .Add("theme", &LevelConfig::theme);
     }
 };

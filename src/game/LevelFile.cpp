@@ -1,9 +1,11 @@
 #include "game/LevelFile.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "platform/content/FieldParse.h"
 #include "platform/content/XmlDocument.h"
+#include "platform/core/ContentLimits.h"
 
 namespace inkloop {
 
@@ -30,7 +32,7 @@ float* ComponentOf(Vec3& value, std::string_view axis) {
     return nullptr;
 }
 
-bool ReadValue(const XmlDocument& doc, pugi::xml_node valueNode, Vec3& value, std::string& error) {
+bool ReadValue(const XmlDocument& doc, pugi::xml_node valueNode, float limit, Vec3& value, std::string& error) {
     for (pugi::xml_node axisNode : valueNode.children()) {
         if (!RequireElement(doc, axisNode, error)) {
             return false;
@@ -49,6 +51,12 @@ bool ReadValue(const XmlDocument& doc, pugi::xml_node valueNode, Vec3& value, st
         if (!number) {
             error = doc.Where(axisNode) + ": <" + axisNode.name() + "> is not a number: '" +
                     axisNode.text().get() + "'";
+            return false;
+        }
+        if (std::fabs(*number) > limit) {
+            error = doc.Where(axisNode) + ": <" + valueNode.name() + "><" + axisNode.name() + "> " +
+                    axisNode.text().get() + " is outside -" + platform::field::FormatNumber(limit) + " to " +
+                    platform::field::FormatNumber(limit);
             return false;
         }
         *component = *number;
@@ -82,7 +90,9 @@ bool ReadObject(const XmlDocument& doc, pugi::xml_node objectNode, std::vector<L
                 }
                 continue;
             }
-            if (!ReadValue(doc, valueNode, *value, error)) {
+            const float limit = value == &rotation ? platform::ContentLimits::MAX_ROTATION
+                                                   : platform::ContentLimits::WORLD_EXTENT;
+            if (!ReadValue(doc, valueNode, limit, *value, error)) {
                 return false;
             }
         }
@@ -117,7 +127,13 @@ std::optional<std::vector<LevelPlacement>> LevelFile::Parse(std::string text, co
         return std::nullopt;
     }
     std::vector<LevelPlacement> placements;
+    const int maxObjects = platform::ContentLimits::Current().maxLevelObjects;
+    int objects = 0;
     for (pugi::xml_node objectNode : root.children()) {
+        if (++objects > maxObjects) {
+            error = doc.Where(objectNode) + ": more than " + std::to_string(maxObjects) + " objects in one level";
+            return std::nullopt;
+        }
         if (!RequireElement(doc, objectNode, error) || !ReadObject(doc, objectNode, placements, error)) {
             return std::nullopt;
         }

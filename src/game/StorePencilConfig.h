@@ -17,7 +17,7 @@ struct StorePencilConfig {
     static void DeclareFields(platform::FieldSet<StorePencilConfig>& fields) {
         fields.Add("drawColor", &StorePencilConfig::drawColor)
             .Add("drawingColor", &StorePencilConfig::drawingColor)
-            .Add("pencil", &StorePencilConfig::pencil);
+            .Add("pencil", &StorePencilConfig::pencil).NamesSprite();
     }
 };
 

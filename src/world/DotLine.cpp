@@ -45,11 +45,11 @@ bool IsPlaying() { return GameGlobalStatic::gameState == GAME_STATE::BEGIN; }
 }  // namespace
 
 void DotLine::DeclareFields(platform::FieldSet<DotLine>& fields) {
-    fields.Add("dotPrefab", &DotLine::dotPrefab);
+    fields.Add("dotPrefab", &DotLine::dotPrefab).NamesTemplate({"SpriteRenderer", "CircleCollider"});
     fields.Add("target", &DotLine::target);
     fields.Add("body", &DotLine::body);
-    fields.Add("hideSameCheckInterval", &DotLine::hideSameCheckInterval);
-    fields.Add("maxMass", &DotLine::maxMass);
+    fields.Add("hideSameCheckInterval", &DotLine::hideSameCheckInterval).Within(0.0, 60.0);
+    fields.Add("maxMass", &DotLine::maxMass).Within(0.0, 1.0e6);
 }
 
 void DotLine::OnCreate() {

@@ -12,7 +12,7 @@ namespace inkloop {
 
 void WorldComponents::Register() {
     using platform::ComponentRegistry;
-    ComponentRegistry::Register<DotLine>("DotLine");
+    ComponentRegistry::Register<DotLine>("DotLine", {"RigidBody", "PolygonCollider"});
     ComponentRegistry::Register<LineBody>("LineBody");
     ComponentRegistry::Register<DynamicObject>("DynamicObject");
     ComponentRegistry::Register<MovingPlatform>("MovingPlatform");

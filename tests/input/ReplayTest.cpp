@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/core/ContentLimits.h"
 #include "platform/core/Log.h"
 
 using namespace inkloop::platform;
@@ -76,7 +77,44 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorCase{"polyline 0 100 1 1 2\n", "line 1: expected 'polyline T V X1 Y1 X2 Y2"},
                     ErrorCase{"polyline 0 -5 1 1 2 2\n", "line 1: speed must be positive"},
                     ErrorCase{"0 press 1 1\nlevel\n", "line 2: level while the pointer is down"},
-                    ErrorCase{"level 2\n", "line 1: expected 'level' alone"}));
+                    ErrorCase{"level 2\n", "line 1: expected 'level' alone"},
+                    // Shapes that would sample without end, or points no float can hold.
+                    ErrorCase{"circle 0 540 960 1e300\n", "line 1: the stroke reaches beyond"},
+                    ErrorCase{"circle 0 540 960 150 speed=1e-300\n", "line 1: the shape would take more than"},
+                    ErrorCase{"circle 0 540 960 150 turns=1e300\n", "line 1: the shape would take more than"},
+                    ErrorCase{"polyline 0.5 1e-300 100 100 900 900\n", "line 1: the shape would take more than"},
+                    ErrorCase{"polyline 0 100 1 1 2e300 2\n", "line 1: the stroke reaches beyond"},
+                    ErrorCase{"0 press 1 -3.4e38\n", "line 1: the stroke reaches beyond"}));
+
+TEST(Replay, SampleLimitCountsTheWholeReplay) {
+    const int kept = ContentLimits::Current().maxReplaySamples;
+    ContentLimits::Current().maxReplaySamples = 100;
+    std::string error;
+    EXPECT_TRUE(Replay::Parse("circle 0 540 960 100 speed=600\n", &error)) << error;  // 66 samples
+    EXPECT_FALSE(Replay::Parse("circle 0 540 960 100 speed=600\ncircle 2 540 960 100 speed=600\n", &error));
+    EXPECT_EQ(error.substr(0, 7), "line 2:") << error;
+    ContentLimits::Current().maxReplaySamples = kept;
+}
+
+TEST(Replay, LoadRefusesWhatIsNotAPlainFile) {
+    const auto folder = std::filesystem::temp_directory_path() / "inkloop-replay-LoadRefusesWhatIsNotAPlainFile";
+    std::filesystem::create_directories(folder);
+    LogCapture log;
+    EXPECT_FALSE(Replay::Load(folder));  // a folder must not read as an empty replay
+    EXPECT_FALSE(Replay::Load("/dev/zero"));  // nor a device be read without end
+    EXPECT_TRUE(log.Contains(folder.string() + ": not a regular file")) << log.Text();
+    EXPECT_TRUE(log.Contains("/dev/zero: not a regular file")) << log.Text();
+    std::filesystem::remove_all(folder);
+
+    const auto big = std::filesystem::temp_directory_path() / "inkloop-replay-big.replay";
+    std::ofstream(big) << std::string(2 << 20, '#');
+    const int kept = ContentLimits::Current().maxReplayMegabytes;
+    ContentLimits::Current().maxReplayMegabytes = 1;
+    EXPECT_FALSE(Replay::Load(big));
+    EXPECT_TRUE(log.Contains("larger than 1 MB")) << log.Text();
+    ContentLimits::Current().maxReplayMegabytes = kept;
+    std::filesystem::remove(big);
+}
 
 TEST(Replay, LevelLinesSplitItIntoLevelsEachOnItsOwnClock) {
     const Replay replay = MustParse("5 press 1 1\n5 release 1 1\nlevel\n1 press 2 2\n1 release 2 2\nlevel\n");

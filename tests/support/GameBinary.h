@@ -13,8 +13,9 @@ struct GameRun {
     int exitCode = -1;
 };
 
-inline GameRun RunGame(const std::string& arguments) {
-    const std::string command = std::string(INKLOOP_BINARY) + " " + arguments + " 2>/dev/null";
+// The log (standard error) is dropped, or kept after the output when asked.
+inline GameRun RunGame(const std::string& arguments, bool withLog = false) {
+    const std::string command = std::string(INKLOOP_BINARY) + " " + arguments + (withLog ? " 2>&1" : " 2>/dev/null");
     GameRun run;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         std::array<char, 512> buffer{};
@@ -22,6 +23,7 @@ inline GameRun RunGame(const std::string& arguments) {
             run.output += buffer.data();
         }
         const int status = pclose(pipe);
+        // A death by a signal (an abort, a segfault) reads as -1.
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     return run;

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/core/SceneObject.h"
 
@@ -85,6 +86,12 @@ std::optional<int> ParseInt(std::string_view text) {
         return std::nullopt;
     }
     return value;
+}
+
+std::string FormatNumber(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
 }
 
 std::vector<float> ParseNumbers(std::string_view text, bool& ok) {

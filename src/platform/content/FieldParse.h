@@ -28,6 +28,8 @@ namespace field {
 [[nodiscard]] std::optional<float> ParseFloat(std::string_view text);
 [[nodiscard]] std::optional<int> ParseInt(std::string_view text);
 [[nodiscard]] std::vector<float> ParseNumbers(std::string_view text, bool& ok);
+// A number as a message shows it: "0.5", "1000", "1e+06".
+[[nodiscard]] std::string FormatNumber(double value);
 
 bool Parse(std::string_view text, bool& out, const FieldContext&, std::string& error);
 bool Parse(std::string_view text, int& out, const FieldContext&, std::string& error);

@@ -5,16 +5,51 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "platform/content/FieldParse.h"
+#include "platform/content/Resources.h"
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
 
 namespace inkloop::platform {
 
+// What a field's text may hold beyond its type. A ranged field refuses numbers
+// outside [min, max] (every number of a vector); a field that names a template
+// or a sprite must name a resource inside the content folder, and the content
+// check looks the resource up (a named template must also carry `parts` on its
+// root object).
+struct FieldRule {
+    enum class Names { Nothing, Template, Sprite };
+    bool ranged = false;
+    double min = 0.0;
+    double max = 0.0;
+    Names names = Names::Nothing;
+    std::vector<std::string> parts;
+
+    // Checks text against the rule; false with a reason.
+    [[nodiscard]] bool Admits(std::string_view text, std::string& error) const {
+        if (names != Names::Nothing && !text.empty() && !Resources::IsSafeName(text)) {
+            error = "'" + std::string(text.substr(0, text.find('\0'))) + "' is not a resource inside the content folder";
+            return false;
+        }
+        bool numbers = false;
+        if (ranged) {
+            for (float value : field::ParseNumbers(text, numbers)) {
+                if (numbers && (value < min || value > max)) {
+                    error = "'" + std::string(text) + "' is outside " + field::FormatNumber(min) + " to " +
+                            field::FormatNumber(max);
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+};
+
 // The serialised fields of one type, declared once by the type itself:
 //     static void DeclareFields(FieldSet<DotLine>& fields) {
-//         fields.Add("dotGap", &DotLine::dotGap);
+//         fields.Add("dotGap", &DotLine::dotGap).Within(0.001, 1.0);
 //     }
 // Templates and data assets fill objects through it.
 template <class T>
@@ -24,15 +59,41 @@ public:
 
     template <class V>
     FieldSet& Add(std::string name, V T::*member) {
+        last = name;
         setters[std::move(name)] = [member](T& target, std::string_view text, const FieldContext& context,
                                             std::string& error) { return ParseInto(text, target.*member, context, error); };
         return *this;
+    }
+
+    // The field added last takes only numbers from min to max.
+    FieldSet& Within(double min, double max) {
+        FieldRule& rule = rules[last];
+        rule.ranged = true;
+        rule.min = min;
+        rule.max = max;
+        return *this;
+    }
+    // The field added last names a template whose root carries these component types.
+    FieldSet& NamesTemplate(std::vector<std::string> parts = {}) {
+        rules[last].names = FieldRule::Names::Template;
+        rules[last].parts = std::move(parts);
+        return *this;
+    }
+    // The field added last names a picture (SVG or PNG).
+    FieldSet& NamesSprite() {
+        rules[last].names = FieldRule::Names::Sprite;
+        return *this;
+    }
+    [[nodiscard]] const FieldRule* Rule(std::string_view name) const {
+        auto it = rules.find(name);
+        return it == rules.end() ? nullptr : &it->second;
     }
 
     // An enumeration stored as its whole-number value.
     template <class E>
         requires std::is_enum_v<E>
     FieldSet& AddEnum(std::string name, E T::*member) {
+        last = name;
         setters[std::move(name)] = [member](T& target, std::string_view text, const FieldContext& context,
                                             std::string& error) {
             int value = 0;
@@ -46,6 +107,7 @@ public:
     }
 
     FieldSet& AddCustom(std::string name, Setter setter) {
+        last = name;
         setters[std::move(name)] = std::move(setter);
         return *this;
     }
@@ -57,6 +119,9 @@ public:
         auto it = setters.find(std::string(name));
         if (it == setters.end()) {
             error = "unknown field '" + std::string(name) + "'";
+            return false;
+        }
+        if (const FieldRule* rule = Rule(name); rule != nullptr && !rule->Admits(text, error)) {
             return false;
         }
         return it->second(target, text, context, error);
@@ -97,6 +162,8 @@ private:
     }
 
     std::map<std::string, Setter, std::less<>> setters;
+    std::map<std::string, FieldRule, std::less<>> rules;
+    std::string last;
 };
 
 }  // namespace inkloop::platform

@@ -1,10 +1,13 @@
 #include "platform/content/Template.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/Resources.h"
 #include "platform/content/XmlDocument.h"
+#include "platform/core/ContentLimits.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -13,7 +16,7 @@ namespace inkloop::platform {
 
 namespace {
 
-bool ParseVec3Attribute(const XmlDocument& doc, pugi::xml_node node, const char* name, Vec3& out,
+bool ParseVec3Attribute(const XmlDocument& doc, pugi::xml_node node, const char* name, float limit, Vec3& out,
                         std::string& error) {
     pugi::xml_attribute attribute = node.attribute(name);
     if (!attribute) {
@@ -22,6 +25,11 @@ bool ParseVec3Attribute(const XmlDocument& doc, pugi::xml_node node, const char*
     std::string reason;
     if (!field::Parse(attribute.value(), out, FieldContext{}, reason)) {
         error = doc.Where(node) + ": " + name + ": " + reason;
+        return false;
+    }
+    if (std::fabs(out.x) > limit || std::fabs(out.y) > limit || std::fabs(out.z) > limit) {
+        error = doc.Where(node) + ": " + name + ": '" + attribute.value() + "' is outside -" +
+                field::FormatNumber(limit) + " to " + field::FormatNumber(limit);
         return false;
     }
     return true;
@@ -53,7 +61,23 @@ bool ParseComponent(const XmlDocument& doc, pugi::xml_node node, TemplateCompone
     return true;
 }
 
-bool ParseNode(const XmlDocument& doc, pugi::xml_node node, TemplateNode& out, std::string& error) {
+// How deep the reader is and how much it has read, against the content limits.
+struct ReadBudget {
+    int depth = 0;
+    int nodes = 0;
+};
+
+bool ParseNode(const XmlDocument& doc, pugi::xml_node node, TemplateNode& out, ReadBudget& budget,
+               std::string& error) {
+    const ContentLimits& limits = ContentLimits::Current();
+    if (budget.depth >= limits.maxTemplateDepth) {
+        error = doc.Where(node) + ": objects nested more than " + std::to_string(limits.maxTemplateDepth) + " deep";
+        return false;
+    }
+    if (++budget.nodes > limits.maxTemplateNodes) {
+        error = doc.Where(node) + ": more than " + std::to_string(limits.maxTemplateNodes) + " objects and components";
+        return false;
+    }
     out.line = doc.LineOf(node);
     out.name = node.attribute("name").value();
     out.tag = node.attribute("tag").value();
@@ -69,19 +93,28 @@ bool ParseNode(const XmlDocument& doc, pugi::xml_node node, TemplateNode& out, s
         }
         const std::string_view kind = child.name();
         if (kind == "transform") {
-            if (!ParseVec3Attribute(doc, child, "position", out.position, error) ||
-                !ParseVec3Attribute(doc, child, "rotation", out.rotation, error) ||
-                !ParseVec3Attribute(doc, child, "scale", out.scale, error)) {
+            constexpr float EXTENT = ContentLimits::WORLD_EXTENT;
+            if (!ParseVec3Attribute(doc, child, "position", EXTENT, out.position, error) ||
+                !ParseVec3Attribute(doc, child, "rotation", ContentLimits::MAX_ROTATION, out.rotation, error) ||
+                !ParseVec3Attribute(doc, child, "scale", EXTENT, out.scale, error)) {
                 return false;
             }
         } else if (kind == "component") {
+            if (++budget.nodes > ContentLimits::Current().maxTemplateNodes) {
+                error = doc.Where(child) + ": more than " + std::to_string(ContentLimits::Current().maxTemplateNodes) +
+                        " objects and components";
+                return false;
+            }
             out.components.emplace_back();
             if (!ParseComponent(doc, child, out.components.back(), error)) {
                 return false;
             }
         } else if (kind == "object") {
             out.children.emplace_back();
-            if (!ParseNode(doc, child, out.children.back(), error)) {
+            ++budget.depth;
+            const bool parsed = ParseNode(doc, child, out.children.back(), budget, error);
+            --budget.depth;
+            if (!parsed) {
                 return false;
             }
         } else {
@@ -97,6 +130,22 @@ struct BuiltNode {
     SceneObject* object;
     std::vector<Component*> components;
 };
+
+// Every component finds on its object the parts its type needs.
+bool HasParts(const Template& tmpl, const TemplateNode& node, std::string& error) {
+    for (const TemplateComponent& component : node.components) {
+        for (const std::string& part : ComponentRegistry::Find(component.type)->parts) {
+            const bool found = std::any_of(node.components.begin(), node.components.end(),
+                                           [&part](const TemplateComponent& other) { return other.type == part; });
+            if (!found) {
+                error = tmpl.Source() + ":" + std::to_string(component.line) + ": " + component.type + " needs a " +
+                        part + " on its object";
+                return false;
+            }
+        }
+    }
+    return true;
+}
 
 bool BuildNode(Scene& scene, const Template& tmpl, const TemplateNode& node, SceneObject* parent,
                std::vector<BuiltNode>& built, std::string& error) {
@@ -125,6 +174,9 @@ bool BuildNode(Scene& scene, const Template& tmpl, const TemplateNode& node, Sce
             return false;
         }
         built[index].components.push_back(type->create(*object));
+    }
+    if (!HasParts(tmpl, node, error)) {
+        return false;
     }
     for (const TemplateNode& child : node.children) {
         if (!BuildNode(scene, tmpl, child, object.Get(), built, error)) {
@@ -171,7 +223,8 @@ std::optional<Template> Template::Parse(std::string text, const std::string& sou
     }
     Template result;
     result.source = sourceName;
-    if (!ParseNode(doc, rootElement, result.root, error)) {
+    ReadBudget budget;
+    if (!ParseNode(doc, rootElement, result.root, budget, error)) {
         return std::nullopt;
     }
     return result;

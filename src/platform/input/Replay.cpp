@@ -1,8 +1,8 @@
 #include "platform/input/Replay.h"
 
 #include <fstream>
-#include <sstream>
 
+#include "platform/core/ContentLimits.h"
 #include "platform/core/Log.h"
 #include "platform/input/ReplayParser.h"
 
@@ -22,15 +22,31 @@ std::size_t Replay::LevelStart(int level) const {
 }
 
 std::optional<Replay> Replay::Load(const std::filesystem::path& file) {
+    // Only a plain file is a replay: a directory would read as empty and a
+    // device such as /dev/zero would never end.
+    std::error_code status;
+    if (!std::filesystem::is_regular_file(file, status)) {
+        Log::Error("cannot read replay " + file.string() + ": not a regular file");
+        return std::nullopt;
+    }
+    const std::uintmax_t limit = static_cast<std::uintmax_t>(ContentLimits::Current().maxReplayMegabytes) << 20;
+    const std::uintmax_t size = std::filesystem::file_size(file, status);
+    if (status || size > limit) {
+        Log::Error("cannot read replay " + file.string() + ": larger than " +
+                   std::to_string(ContentLimits::Current().maxReplayMegabytes) + " MB");
+        return std::nullopt;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         Log::Error("cannot read replay " + file.string());
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
+    // Read at most the limit, should the file grow while it is read.
+    std::string text(static_cast<std::size_t>(size), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(size));
+    text.resize(static_cast<std::size_t>(in.gcount()));
     std::string error;
-    auto replay = Parse(text.str(), &error);
+    auto replay = Parse(text, &error);
     if (!replay) {
         // "line N: ..." becomes "file:N: ..." as compilers print it.
         Log::Error(file.string() + ":" + error.substr(5));

@@ -39,6 +39,8 @@ namespace inkloop::platform {
 // the same time. Times never go back; a press needs the pointer up, drag and
 // release need it down, and a shape needs it up. A file may end with the pointer
 // down. Numbers are decimal (a leading sign and an exponent are allowed).
+// Coordinates stay within MAX_COORDINATE, and the samples of a whole replay
+// within ContentLimits::maxReplaySamples (Load also bounds the file's size).
 class Replay final {
 public:
     static constexpr float SCREEN_WIDTH = 1080.0f;
@@ -46,6 +48,9 @@ public:
     static constexpr double SAMPLE_RATE = 60.0;
     static constexpr double DEFAULT_CIRCLE_SPEED = 1200.0;
     static constexpr double DEFAULT_CIRCLE_TURNS = 1.05;
+    // Farthest a coordinate may lie from the screen's corner, in pixels; far
+    // beyond any screen, near enough that a float keeps sub-pixel precision.
+    static constexpr double MAX_COORDINATE = 1.0e6;
 
     // On failure fills error with "line N: what is wrong".
     [[nodiscard]] static std::optional<Replay> Parse(std::string_view text, std::string* error = nullptr);

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/core/ContentLimits.h"
+
 namespace inkloop::platform {
 
 namespace {
@@ -129,7 +131,8 @@ bool ReplayParser::ParseSample(const std::vector<std::string_view>& fields) {
     double time = 0.0;
     double x = 0.0;
     double y = 0.0;
-    if (!StartTime(fields[0], time) || !Number(fields[2], "x", x) || !Number(fields[3], "y", y)) {
+    if (!StartTime(fields[0], time) || !Number(fields[2], "x", x) || !Number(fields[3], "y", y) ||
+        !OnCanvas(x, y, 0.0)) {
         return false;
     }
     const std::string_view action = fields[1];
@@ -145,6 +148,9 @@ bool ReplayParser::ParseSample(const std::vector<std::string_view>& fields) {
         pressed = action == "drag";
     } else {
         return Fail("unknown action '" + std::string(action) + "' (press, drag or release)");
+    }
+    if (replay.samples.size() >= static_cast<std::size_t>(ContentLimits::Current().maxReplaySamples)) {
+        return Fail("more than " + std::to_string(ContentLimits::Current().maxReplaySamples) + " samples");
     }
     Add(pressed, time, x, y);
     return true;
@@ -189,16 +195,18 @@ bool ReplayParser::ParseCircle(const std::vector<std::string_view>& fields) {
     if (pressed) {
         return Fail("circle while the pointer is down");
     }
+    if (!OnCanvas(cx, cy, radius)) {
+        return false;
+    }
     const double startAngle = startDeg * std::acos(-1.0) / 180.0;
     const double sweep = turns * 2.0 * std::acos(-1.0);
     const double duration = std::fabs(sweep) * radius / speed;
     // Screen y grows downwards, so a counter-clockwise turn subtracts the sine.
-    AddStroke(start, duration, {}, [&](double s, double& x, double& y) {
+    return AddStroke(start, duration, {}, [&](double s, double& x, double& y) {
         const double angle = startAngle + sweep * (s / duration);
         x = cx + radius * std::cos(angle);
         y = cy - radius * std::sin(angle);
     });
-    return true;
 }
 
 bool ReplayParser::ParsePolyline(const std::vector<std::string_view>& fields) {
@@ -216,6 +224,9 @@ bool ReplayParser::ParsePolyline(const std::vector<std::string_view>& fields) {
         double x = 0.0;
         double y = 0.0;
         if (!Number(fields[i], "x", x) || !Number(fields[i + 1], "y", y)) {
+            return false;
+        }
+        if (!OnCanvas(x, y, 0.0)) {
             return false;
         }
         xs.push_back(x);
@@ -237,7 +248,7 @@ bool ReplayParser::ParsePolyline(const std::vector<std::string_view>& fields) {
         corners.push_back(lengths[i] / speed);
     }
     const double total = lengths.back();
-    AddStroke(start, total / speed, corners, [&](double s, double& x, double& y) {
+    return AddStroke(start, total / speed, corners, [&](double s, double& x, double& y) {
         const double distance = std::min(s * speed, total);
         std::size_t segment = 1;
         while (segment + 1 < lengths.size() && lengths[segment] < distance) {
@@ -248,11 +259,24 @@ bool ReplayParser::ParsePolyline(const std::vector<std::string_view>& fields) {
         x = xs[segment - 1] + (xs[segment] - xs[segment - 1]) * f;
         y = ys[segment - 1] + (ys[segment] - ys[segment - 1]) * f;
     });
+}
+
+bool ReplayParser::OnCanvas(double x, double y, double reach) {
+    if (std::fabs(x) + reach > Replay::MAX_COORDINATE || std::fabs(y) + reach > Replay::MAX_COORDINATE) {
+        return Fail("the stroke reaches beyond " + std::to_string(static_cast<long>(Replay::MAX_COORDINATE)) +
+                    " pixels from the screen's corner");
+    }
     return true;
 }
 
-void ReplayParser::AddStroke(double start, double duration, const std::vector<double>& cornerTimes,
+bool ReplayParser::AddStroke(double start, double duration, const std::vector<double>& cornerTimes,
                              const std::function<void(double, double&, double&)>& at) {
+    // Counted before anything is sampled: a slow or huge shape must not fill the memory.
+    const double wanted = duration * Replay::SAMPLE_RATE + static_cast<double>(cornerTimes.size()) + 3.0;
+    const int limit = ContentLimits::Current().maxReplaySamples;
+    if (!(wanted <= static_cast<double>(limit) - static_cast<double>(replay.samples.size()))) {
+        return Fail("the shape would take more than " + std::to_string(limit) + " samples in all (too slow or too long)");
+    }
     std::vector<double> offsets;
     for (long k = 1; k / Replay::SAMPLE_RATE < duration - TIME_EPSILON; ++k) {
         offsets.push_back(k / Replay::SAMPLE_RATE);
@@ -279,6 +303,7 @@ void ReplayParser::AddStroke(double start, double duration, const std::vector<do
         Add(true, start + offset, x, y);
     }
     Add(false, start + duration, x, y);
+    return true;
 }
 
 }  // namespace inkloop::platform

@@ -25,9 +25,12 @@ private:
     bool Number(std::string_view field, const char* what, double& out);
     bool StartTime(std::string_view field, double& out);
     bool Fail(std::string message);
+    // Coordinates (and a shape's reach around them) stay within Replay::MAX_COORDINATE.
+    bool OnCanvas(double x, double y, double reach);
     void Add(bool contact, double time, double x, double y);
-    // Press at the path's start, drags at 60 Hz and at every corner, release at the end.
-    void AddStroke(double start, double duration, const std::vector<double>& cornerTimes,
+    // Press at the path's start, drags at 60 Hz and at every corner, release at
+    // the end; fails when that would pass the sample limit.
+    bool AddStroke(double start, double duration, const std::vector<double>& cornerTimes,
                    const std::function<void(double, double&, double&)>& at);
 
     Replay replay;

@@ -1,6 +1,7 @@
 #include "platform/nav/NavSettings.h"
 
 #include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <pugixml.hpp>
@@ -38,6 +39,27 @@ bool ReadNumber(const pugi::xml_node& node, const char* name, float minimum, boo
 }
 
 }  // namespace
+
+double NavSettings::NodeCount(const NavBounds& visibleWorld) const {
+    const NavBounds bounds = GraphBounds(visibleWorld);
+    const double spacing = nodeSpacing;
+    return std::max(1.0, std::ceil(bounds.Width() / spacing)) * std::max(1.0, std::ceil(bounds.Height() / spacing));
+}
+
+float NavSettings::SpacingWithin(const NavBounds& visibleWorld, int maxNodes) const {
+    const double nodes = NodeCount(visibleWorld);
+    if (nodes <= maxNodes) {
+        return nodeSpacing;
+    }
+    // Each node stands for a square of spacing²; one more percent keeps the rounded-up count inside.
+    const NavBounds bounds = GraphBounds(visibleWorld);
+    const double area = static_cast<double>(bounds.Width()) * bounds.Height();
+    const float spacing = static_cast<float>(std::sqrt(area / maxNodes) * 1.01 + 1e-6);
+    Log::Warning("navigation nodeSpacing " + std::to_string(nodeSpacing) + " would make " +
+                 std::to_string(static_cast<long long>(nodes)) + " nodes, more than the limit of " +
+                 std::to_string(maxNodes) + "; using " + std::to_string(spacing));
+    return spacing;
+}
 
 NavSettings NavSettings::Load(const std::filesystem::path& file, const NavSettings& defaults) {
     const std::string where = file.string();

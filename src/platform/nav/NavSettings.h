@@ -27,6 +27,12 @@ struct NavSettings {
 
     // The area the graph covers: the visible world grown by the margin.
     [[nodiscard]] NavBounds GraphBounds(const NavBounds& visibleWorld) const { return visibleWorld.Inflated(margin); }
+    // How many nodes the graph over this visible world would have (a double: a
+    // tiny spacing gives more than an int holds).
+    [[nodiscard]] double NodeCount(const NavBounds& visibleWorld) const;
+    // The node spacing to use: nodeSpacing, or the finest spacing that keeps the
+    // graph within `maxNodes` (logged) when nodeSpacing would pass it.
+    [[nodiscard]] float SpacingWithin(const NavBounds& visibleWorld, int maxNodes) const;
 };
 
 }  // namespace inkloop::platform

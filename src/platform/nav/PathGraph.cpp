@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "platform/core/ContentLimits.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
@@ -26,7 +27,8 @@ PathGraph::PathGraph(PhysicsWorld& physicsWorld, NavSettings navSettings)
 PathGraph::~PathGraph() = default;
 
 void PathGraph::SetVisibleWorld(const NavBounds& visibleWorld) {
-    graph.emplace(settings.GraphBounds(visibleWorld), settings.nodeSpacing);
+    graph.emplace(settings.GraphBounds(visibleWorld),
+                  settings.SpacingWithin(visibleWorld, ContentLimits::Current().maxNavNodes));
     // The layers are defined by the time anyone knows the visible world; the mask
     // is made here once rather than from its names at every gathering.
     navMask = 0;

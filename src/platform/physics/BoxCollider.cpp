@@ -1,5 +1,6 @@
 #include "platform/physics/BoxCollider.h"
 
+#include "platform/core/ContentLimits.h"
 #include "platform/physics/ConvexShapeCheck.h"
 
 namespace inkloop::platform {
@@ -14,7 +15,7 @@ void BoxCollider::DeclareFields(FieldSet<BoxCollider>& fields) {
         }
         target.SetSize(value);
         return true;
-    });
+    }).Within(0.0, ContentLimits::WORLD_EXTENT);
 }
 
 void BoxCollider::SetSize(Vec2 value) {

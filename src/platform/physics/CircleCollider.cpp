@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/ContentLimits.h"
 #include "platform/core/Transform.h"
 
 namespace inkloop::platform {
@@ -28,7 +29,7 @@ void CircleCollider::DeclareFields(FieldSet<CircleCollider>& fields) {
         }
         target.SetRadius(value);
         return true;
-    });
+    }).Within(0.0, ContentLimits::WORLD_EXTENT);
 }
 
 void CircleCollider::SetRadius(float value) {

@@ -7,6 +7,7 @@
 #include "platform/content/FieldSet.h"
 #include "platform/core/Affine.h"
 #include "platform/core/Component.h"
+#include "platform/core/ContentLimits.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/physics/ShapePiece.h"
@@ -73,7 +74,7 @@ void Collider::DeclareColliderFields(FieldSet<T>& fields) {
         }
         target.SetOffset(value);
         return true;
-    });
+    }).Within(-ContentLimits::WORLD_EXTENT, ContentLimits::WORLD_EXTENT);
 }
 
 }  // namespace inkloop::platform

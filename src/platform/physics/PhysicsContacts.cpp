@@ -143,7 +143,7 @@ void PhysicsWorldImpl::OverlapPass() {
                      body.body->GetAngle() == body.passAngle;
         for (ColliderRecord* collider : body.colliders) {
             if (!collider->fixtures.empty()) {
-                nonDynamicLayers |= 1u << collider->layer;
+                nonDynamicLayers |= LayerBit(collider->layer);
             }
         }
     }
@@ -189,7 +189,7 @@ void PhysicsWorldImpl::OverlapCollider(BodyRecord& body, ColliderRecord& own) {
         ColliderRecord* theirs = RecordOf(found);
         const auto* otherRecord = reinterpret_cast<const BodyRecord*>(other->GetUserData().pointer);
         // Two moving bodies meet once, from the one that joined first.
-        if ((!otherRecord->quiet && otherRecord->id < body.id) || (meets & (1u << theirs->layer)) == 0) {
+        if ((!otherRecord->quiet && otherRecord->id < body.id) || (meets & LayerBit(theirs->layer)) == 0) {
             return true;
         }
         const auto known = pairs.find(PairKey(own.id, theirs->id));

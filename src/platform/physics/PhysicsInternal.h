@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/Affine.h"
+#include "platform/core/ContentLimits.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/physics/PhysicsSettings.h"
@@ -205,7 +206,21 @@ void QueryWorld(const b2World& world, const b2AABB& box, F f) {
     world.QueryAABB(&callback, box);
 }
 
+// The mask bit of a layer; none for a layer number that names no layer (an
+// object given the number of a layer the settings lack).
+inline unsigned LayerBit(int layer) { return layer >= 0 && layer < 32 ? 1u << layer : 0u; }
+
 inline b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
 inline Vec2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
+
+// How far from the origin a body or a shape point may be handed to Box2D:
+// ten times what content may place, so only runaway values are caught.
+constexpr float WORLD_BOUND = 10.0f * ContentLimits::WORLD_EXTENT;
+
+// A body position Box2D can take: a value that is not finite or lies outside
+// the world's bounds is brought inside them (logged), as Box2D would abort.
+[[nodiscard]] b2Vec2 ToB2Position(Vec2 position);
+// An angle in radians for Box2D, from degrees, within one turn either way.
+[[nodiscard]] float ToB2Angle(float degrees);
 
 }  // namespace inkloop::platform

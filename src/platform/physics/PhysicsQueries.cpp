@@ -144,7 +144,14 @@ std::optional<RaycastHit> PhysicsWorldImpl::Raycast(Vec2 origin, Vec2 direction,
         }
     } closest;
     closest.mask = mask;
-    world->RayCast(&closest, ToB2(origin), ToB2(origin + unit * distance));
+    const b2Vec2 from = ToB2(origin);
+    const b2Vec2 to = ToB2(origin + unit * distance);
+    // Box2D aborts on a ray of no length, which a far origin rounds a short ray to.
+    const b2Vec2 span = to - from;
+    if (!from.IsValid() || !to.IsValid() || !(span.LengthSquared() > 0.0f)) {
+        return std::nullopt;
+    }
+    world->RayCast(&closest, from, to);
     if (closest.record == nullptr) {
         return std::nullopt;
     }

@@ -3,8 +3,10 @@
 // are written back after the step.
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
+#include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsInternal.h"
@@ -71,6 +73,42 @@ void MarkShapesDirty(BodyRecord& record) {
 
 }  // namespace
 
+namespace {
+bool InsideWorld(Vec2 point, float reach) {
+    return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(reach) &&
+           std::fabs(point.x) + reach <= WORLD_BOUND && std::fabs(point.y) + reach <= WORLD_BOUND;
+}
+
+// Box2D's tree aborts on boxes that overflow, so no shape reaches beyond the world.
+bool InsideWorld(const ShapePiece& piece) {
+    if (piece.kind == ShapePiece::Kind::Circle) {
+        return InsideWorld(piece.center, piece.radius);
+    }
+    for (int i = 0; i < piece.polygon.count; ++i) {
+        if (!InsideWorld(piece.polygon.points[static_cast<std::size_t>(i)], 0.0f)) {
+            return false;
+        }
+    }
+    return true;
+}
+}  // namespace
+
+b2Vec2 ToB2Position(Vec2 position) {
+    if (std::isfinite(position.x) && std::isfinite(position.y) && std::fabs(position.x) <= WORLD_BOUND &&
+        std::fabs(position.y) <= WORLD_BOUND) {
+        return ToB2(position);
+    }
+    const auto inside = [](float v) { return std::isfinite(v) ? std::clamp(v, -WORLD_BOUND, WORLD_BOUND) : 0.0f; };
+    const b2Vec2 kept{inside(position.x), inside(position.y)};
+    Log::Warning("a body at (" + std::to_string(position.x) + ", " + std::to_string(position.y) +
+                 ") is outside the world; kept at (" + std::to_string(kept.x) + ", " + std::to_string(kept.y) + ")");
+    return kept;
+}
+
+float ToB2Angle(float degrees) {
+    return std::isfinite(degrees) ? std::fmod(degrees, 360.0f) * DEG_TO_RAD : 0.0f;
+}
+
 PlanePose ReadPose(const SceneObject& object) {
     const Transform& transform = object.GetTransform();
     PlanePose pose;
@@ -82,30 +120,55 @@ PlanePose ReadPose(const SceneObject& object) {
     return pose;
 }
 
+// The mass of a body's shapes at our density, summed as Box2D's ResetMassData
+// would. Fixtures carry no density in Box2D itself: its own ResetMassData
+// (run by SetType, CreateFixture and DestroyFixture) aborts on a central
+// inertia that rounding brings to zero or below, and with no density it has
+// nothing to round. ApplyBodyMass then sets the real mass.
+b2MassData ShapesMassData(const b2Body& body) {
+    b2MassData sum;
+    sum.mass = 0.0f;
+    sum.center.SetZero();
+    sum.I = 0.0f;
+    for (const b2Fixture* fixture = body.GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext()) {
+        b2MassData piece;
+        fixture->GetShape()->ComputeMass(&piece, DENSITY);
+        sum.mass += piece.mass;
+        sum.center += piece.mass * piece.center;
+        sum.I += piece.I;
+    }
+    if (sum.mass > 0.0f) {
+        sum.center *= 1.0f / sum.mass;
+    } else {
+        sum.mass = 1.0f;  // as Box2D: a dynamic body without area weighs 1 kg
+    }
+    return sum;
+}
+
 void PhysicsWorldImpl::ApplyBodyMass(BodyRecord& record) {
     record.massDirty = false;
     b2Body* body = record.body;
     if (body == nullptr || body->GetType() != b2_dynamicBody) {
         return;
     }
-    body->ResetMassData();
-    const RigidBody* rigidBody = record.rigidBody;
-    if (rigidBody == nullptr || rigidBody->mass <= 0.0f) {
-        return;
-    }
-    // Scale the density's mass and inertia to the mass asked for; the centre stays.
-    b2MassData data;
-    body->GetMassData(&data);
-    const float wanted = rigidBody->mass;
+    b2MassData data = ShapesMassData(*body);
     const float centerSquared = b2Dot(data.center, data.center);
     const float centralInertia = data.I - data.mass * centerSquared;
-    data.I = centralInertia > 0.0f ? centralInertia * (wanted / data.mass) + wanted * centerSquared : 0.0f;
-    // SetMassData asserts on a central inertia that rounds to zero or below:
-    // such a body (shapes without area far from its origin) does not turn.
-    if (!(data.I - wanted * centerSquared > 0.0f)) {
+    const RigidBody* rigidBody = record.rigidBody;
+    if (rigidBody != nullptr && rigidBody->mass > 0.0f) {
+        // Scale the density's mass and inertia to the mass asked for; the centre stays.
+        const float wanted = rigidBody->mass;
+        data.I = centralInertia > 0.0f ? centralInertia * (wanted / data.mass) + wanted * centerSquared : 0.0f;
+        data.mass = wanted;
+    }
+    // SetMassData aborts on a central inertia that rounds to zero or below:
+    // such a body (shapes without area, or pieces far from its origin as a
+    // stroke drawn off screen) keeps its mass and does not turn. The margin
+    // of a few rounding steps keeps Box2D's own sum on the same side.
+    const float central = data.I - data.mass * centerSquared;
+    if (!(central > 8.0f * FLT_EPSILON * data.I)) {
         data.I = 0.0f;
     }
-    data.mass = wanted;
     body->SetMassData(&data);
 }
 
@@ -141,8 +204,8 @@ void PhysicsWorldImpl::CreatePendingBodies() {
         SnapshotLocals(record);
         b2BodyDef def;
         def.type = BodyTypeToB2(rigidBody.type);
-        def.position = platform::ToB2(record.synced.position);
-        def.angle = record.synced.angle * DEG_TO_RAD;
+        def.position = ToB2Position(record.synced.position);
+        def.angle = ToB2Angle(record.synced.angle);
         def.linearVelocity = platform::ToB2(rigidBody.velocity);
         def.angularVelocity = rigidBody.angularVelocity * DEG_TO_RAD;
         def.linearDamping = rigidBody.linearDamping;
@@ -172,7 +235,7 @@ void PhysicsWorldImpl::PollBodies() {
             record.synced.scale = now.scale;
         }
         if (Moved(now, record.synced)) {
-            record.body->SetTransform(platform::ToB2(now.position), now.angle * DEG_TO_RAD);
+            record.body->SetTransform(ToB2Position(now.position), ToB2Angle(now.angle));
             if (record.body->GetType() == b2_dynamicBody) {
                 record.body->SetAwake(true);
             }
@@ -252,8 +315,8 @@ void PhysicsWorldImpl::Resolve(ColliderRecord& record) {
         SnapshotLocals(own);
         b2BodyDef def;
         def.type = b2_staticBody;
-        def.position = platform::ToB2(own.synced.position);
-        def.angle = own.synced.angle * DEG_TO_RAD;
+        def.position = ToB2Position(own.synced.position);
+        def.angle = ToB2Angle(own.synced.angle);
         def.userData.pointer = reinterpret_cast<uintptr_t>(&own);
         own.body = world->CreateBody(&def);
         own.bodyPosition = own.body->GetPosition();
@@ -359,12 +422,16 @@ void PhysicsWorldImpl::RebuildShape(ColliderRecord& record) {
     b2FixtureDef def;
     def.friction = FRICTION;
     def.restitution = 0.0f;
-    // Density is set after creation so that Box2D does not redo the body's
-    // mass once a fixture; ApplyBodyMass does it once for all.
+    // No density: ApplyBodyMass computes the mass once for all (see ShapesMassData).
     def.density = 0.0f;
     def.isSensor = record.isTrigger;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&record);
     for (const ShapePiece& piece : pieces) {
+        if (!InsideWorld(piece)) {
+            Log::Warning("a piece of the collider on " + record.collider->GetObject().Name() +
+                         " lies outside the world and is left out");
+            continue;
+        }
         b2Fixture* fixture = nullptr;
         if (piece.kind == ShapePiece::Kind::Circle) {
             b2CircleShape circle;
@@ -383,7 +450,6 @@ void PhysicsWorldImpl::RebuildShape(ColliderRecord& record) {
             def.shape = &polygon;
             fixture = body.body->CreateFixture(&def);
         }
-        fixture->SetDensity(DENSITY);
         record.fixtures.push_back(fixture);
     }
     body.massDirty = true;
@@ -397,7 +463,7 @@ void PhysicsWorldImpl::ApplyMoves(float dt) {
             continue;
         }
         record.velocityBeforeMove = record.body->GetLinearVelocity();
-        const b2Vec2 target = platform::ToB2(*record.moveTarget);
+        const b2Vec2 target = ToB2Position(*record.moveTarget);
         record.body->SetLinearVelocity((1.0f / dt) * (target - record.body->GetPosition()));
         record.body->SetAwake(true);
     }

@@ -21,7 +21,7 @@ void PolygonCollider::DeclareFields(FieldSet<PolygonCollider>& fields) {
             }
             target.SetPath(i, std::move(points));
             return true;
-        });
+        }).Within(-ContentLimits::WORLD_EXTENT, ContentLimits::WORLD_EXTENT);
     }
 }
 

@@ -1,5 +1,11 @@
 #include "platform/physics/RigidBody.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/PhysicsInternal.h"
@@ -21,6 +27,26 @@ FieldSet<RigidBody>::Setter Setter(Apply apply) {
     };
 }
 
+// Box2D aborts on a negative or non-finite damping, velocity or gravity scale
+// (Debian builds it with its asserts on), so values are checked here first.
+float Checked(float value, float min, float max, float fallback, const char* what) {
+    if (std::isfinite(value) && value >= min && value <= max) {
+        return value;
+    }
+    const float kept = std::isfinite(value) ? std::clamp(value, min, max) : fallback;
+    Log::Warning(std::string("rigid body ") + what + " " + std::to_string(value) + " refused; using " +
+                 std::to_string(kept));
+    return kept;
+}
+
+Vec2 CheckedVector(Vec2 value, const char* what) {
+    if (std::isfinite(value.x) && std::isfinite(value.y)) {
+        return value;
+    }
+    Log::Warning(std::string("rigid body ") + what + " is not finite; using 0");
+    return {};
+}
+
 }  // namespace
 
 void RigidBody::DeclareFields(FieldSet<RigidBody>& fields) {
@@ -37,12 +63,15 @@ void RigidBody::DeclareFields(FieldSet<RigidBody>& fields) {
         }
         return true;
     });
-    fields.AddCustom("mass", Setter<float>([](RigidBody& b, float v) { b.SetMass(v); }));
-    fields.AddCustom("gravityScale", Setter<float>([](RigidBody& b, float v) { b.SetGravityScale(v); }));
+    fields.AddCustom("mass", Setter<float>([](RigidBody& b, float v) { b.SetMass(v); })).Within(0.0, MAX_MASS);
+    fields.AddCustom("gravityScale", Setter<float>([](RigidBody& b, float v) { b.SetGravityScale(v); }))
+        .Within(-MAX_GRAVITY_SCALE, MAX_GRAVITY_SCALE);
     fields.AddCustom("bullet", Setter<bool>([](RigidBody& b, bool v) { b.SetBullet(v); }));
     fields.AddCustom("fixedRotation", Setter<bool>([](RigidBody& b, bool v) { b.SetFixedRotation(v); }));
-    fields.AddCustom("linearDamping", Setter<float>([](RigidBody& b, float v) { b.SetLinearDamping(v); }));
-    fields.AddCustom("angularDamping", Setter<float>([](RigidBody& b, float v) { b.SetAngularDamping(v); }));
+    fields.AddCustom("linearDamping", Setter<float>([](RigidBody& b, float v) { b.SetLinearDamping(v); }))
+        .Within(0.0, MAX_DAMPING);
+    fields.AddCustom("angularDamping", Setter<float>([](RigidBody& b, float v) { b.SetAngularDamping(v); }))
+        .Within(0.0, MAX_DAMPING);
 }
 
 void RigidBody::OnEnable() {
@@ -75,13 +104,15 @@ float RigidBody::Mass() const {
 }
 
 void RigidBody::SetMass(float kilograms) {
-    mass = kilograms;
+    mass = Checked(kilograms, -static_cast<float>(MAX_MASS), static_cast<float>(MAX_MASS), 0.0f, "mass");
     if (record != nullptr) {
         PhysicsWorldImpl::ApplyBodyMass(*record);
     }
 }
 
 void RigidBody::SetGravityScale(float value) {
+    value = Checked(value, -static_cast<float>(MAX_GRAVITY_SCALE), static_cast<float>(MAX_GRAVITY_SCALE), 1.0f,
+                    "gravity scale");
     gravityScale = value;
     if (record != nullptr && record->body != nullptr) {
         record->body->SetGravityScale(value);
@@ -100,6 +131,7 @@ Vec2 RigidBody::Velocity() const {
 }
 
 void RigidBody::SetVelocity(Vec2 value) {
+    value = CheckedVector(value, "velocity");
     velocity = value;
     if (record != nullptr && record->body != nullptr) {
         record->body->SetLinearVelocity(ToB2(value));
@@ -114,6 +146,8 @@ float RigidBody::AngularVelocity() const {
 }
 
 void RigidBody::SetAngularVelocity(float degreesPerSecond) {
+    degreesPerSecond = Checked(degreesPerSecond, -std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                               0.0f, "angular velocity");
     angularVelocity = degreesPerSecond;
     if (record != nullptr && record->body != nullptr) {
         record->body->SetAngularVelocity(degreesPerSecond * DEG_TO_RAD);
@@ -121,12 +155,14 @@ void RigidBody::SetAngularVelocity(float degreesPerSecond) {
 }
 
 void RigidBody::AddForce(Vec2 force) {
+    force = CheckedVector(force, "force");
     if (record != nullptr && record->body != nullptr) {
         record->body->ApplyForceToCenter(ToB2(force), true);
     }
 }
 
 void RigidBody::AddImpulse(Vec2 impulse) {
+    impulse = CheckedVector(impulse, "impulse");
     if (record != nullptr && record->body != nullptr) {
         record->body->ApplyLinearImpulseToCenter(ToB2(impulse), true);
     }
@@ -147,6 +183,7 @@ void RigidBody::SetFixedRotation(bool value) {
 }
 
 void RigidBody::SetLinearDamping(float value) {
+    value = Checked(value, 0.0f, static_cast<float>(MAX_DAMPING), 0.0f, "linear damping");
     linearDamping = value;
     if (record != nullptr && record->body != nullptr) {
         record->body->SetLinearDamping(value);
@@ -154,6 +191,7 @@ void RigidBody::SetLinearDamping(float value) {
 }
 
 void RigidBody::SetAngularDamping(float value) {
+    value = Checked(value, 0.0f, static_cast<float>(MAX_DAMPING), 0.0f, "angular damping");
     angularDamping = value;
     if (record != nullptr && record->body != nullptr) {
         record->body->SetAngularDamping(value);
@@ -177,6 +215,10 @@ float RigidBody::Rotation() const {
 }
 
 void RigidBody::MovePosition(Vec2 position) {
+    if (!std::isfinite(position.x) || !std::isfinite(position.y)) {
+        Log::Warning("rigid body move to a position that is not finite refused");
+        return;
+    }
     if (record != nullptr && record->body != nullptr) {
         record->moveTarget = position;
         return;

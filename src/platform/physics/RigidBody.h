@@ -23,6 +23,11 @@ enum class BodyType { Dynamic, Kinematic, Static };
 // when it comes back.
 class RigidBody final : public Component {
 public:
+    // What content may ask of a body; Box2D aborts on a negative damping.
+    static constexpr double MAX_MASS = 1.0e6;
+    static constexpr double MAX_DAMPING = 1.0e3;
+    static constexpr double MAX_GRAVITY_SCALE = 1.0e3;
+
     static void DeclareFields(FieldSet<RigidBody>& fields);
 
     [[nodiscard]] BodyType Type() const { return type; }

@@ -77,7 +77,7 @@ void SpriteRenderer::RenderShape(Painter& painter, const Camera& camera, const A
 void SpriteRenderer::DeclareFields(FieldSet<SpriteRenderer>& fields) {
     fields.Add("color", &SpriteRenderer::color)
         .Add("size", &SpriteRenderer::size)
-        .Add("sprite", &SpriteRenderer::sprite)
+        .Add("sprite", &SpriteRenderer::sprite).NamesSprite()
         .Add("cornerRadius", &SpriteRenderer::cornerRadius);
     fields.AddCustom("shape", [](SpriteRenderer& renderer, std::string_view text, const FieldContext&,
                                  std::string& error) {

@@ -43,7 +43,7 @@ void Image::Draw(Painter& painter, const UiNode& node) const {
 
 void Image::DeclareFields(FieldSet<Image>& fields) {
     fields.Add("color", &Image::color)
-        .Add("sprite", &Image::sprite)
+        .Add("sprite", &Image::sprite).NamesSprite()
         .Add("cornerRadius", &Image::cornerRadius)
         .Add("raycastTarget", &Image::raycastTarget);
     fields.AddCustom("shape", [](Image& image, std::string_view text, const FieldContext&, std::string& error) {
