@@ -189,6 +189,18 @@ def backdrop():
     return svg(108, 192, [rect(0, 0, 108, 192, "#1E1A16", extra='fill-opacity="0.55"')])
 
 
+def magnifier():
+    """The magnifier's round frame, 2.4 world units (230 px); the lens camera's
+    view fills its inner 88 %, drawn over the white middle."""
+    size = 230
+    c = size / 2
+    return svg(size, size, [
+        circle(c, c + 4, 111, "#000000", extra='fill-opacity="0.16"'),
+        circle(c, c, 111, "#FFFFFF"),
+        f'<circle cx="{c}" cy="{c}" r="103" fill="none" stroke="#D9CFBE" stroke-width="2.5"/>',
+    ])
+
+
 def interface_art():
     c = 64
     return {
@@ -258,6 +270,7 @@ def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "resources")
     for name, text in interface_art().items():
         write(os.path.join(root, "Sprites", "UI", name + ".svg"), text)
+    write(os.path.join(root, "Sprites", "Magnifier.svg"), magnifier())
     for n, (ink, picture) in enumerate(PENCILS, start=1):
         write(os.path.join(root, "Sprites", f"Pencil{n}.svg"), picture)
         write(os.path.join(root, "PencilConfigs", f"{n}.xml"), pencil_config(ink, n))

@@ -15,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/nav/PathGraph.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/services/Haptics.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
@@ -365,6 +366,12 @@ void DotLineFactory::UpdateBird() {
 }
 
 void DotLineFactory::UpdateCurrPencil(const StorePencilConfig& pencilConfig) {
+    if (pencil) {
+        // The pencil in the hand is the chosen one too.
+        if (auto held = pencil->GetObject().GetComponentInChildren<platform::SpriteRenderer>(true)) {
+            held->SetSprite(pencilConfig.pencil);
+        }
+    }
     if (!progressSlider) {
         return;
     }

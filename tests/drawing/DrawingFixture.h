@@ -76,12 +76,13 @@ protected:
 
     // Plays the level written as file `level`; the visible world is the one of
     // a 1080 x 1920 phone (the interface's screen adaptation is not part of
-    // these tests).
-    void Start(int level) {
+    // these tests). With `render`, every frame is drawn offscreen too.
+    void Start(int level, bool render = false) {
         inkloop::GameSessionOptions options;
         options.resourcesDir = resources;
         options.dataDir = data;
         options.testLevel = level;
+        options.render = render;
         session = std::make_unique<inkloop::GameSession>(options);
         std::string error;
         ASSERT_TRUE(session->Start(error)) << error;

@@ -4,6 +4,7 @@
 
 #include "platform/content/Template.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Layers.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/ShapeRenderer.h"
@@ -67,6 +68,35 @@ TEST(RenderComponents, BadValuesAreRefusedWithWhere) {
         EXPECT_FALSE(Build(scene, text, error)) << text;
         EXPECT_NE(error.find("Test.xml:1"), std::string::npos) << error;
     }
+}
+
+TEST(RenderComponents, ACameraCullsLayersByNumberOrNameAndMayBeRound) {
+    RegisterRenderComponents();
+    Layers::Reset();
+    Layers::Define(3, "Line");
+    Layers::Define(20, "Overlay");
+    Scene scene;
+    struct Case {
+        const char* mask;
+        bool ok;
+        unsigned expected;
+    };
+    for (const Case& c : {Case{"5", true, 5u}, Case{"Line Overlay", true, (1u << 3) | (1u << 20)},
+                          Case{"!Overlay", true, Camera::ALL_LAYERS & ~(1u << 20)},
+                          Case{"Line !Overlay", false, 0}, Case{"Nowhere", false, 0}}) {
+        std::string error;
+        const std::string text = std::string(R"(<object name="Lens"><component type="Camera" cullingMask=")") +
+                                 c.mask + R"(" viewportShape="ellipse"/></object>)";
+        auto object = Build(scene, text.c_str(), error);
+        EXPECT_EQ(static_cast<bool>(object), c.ok) << c.mask << ": " << error;
+        if (object) {
+            EXPECT_EQ(object->GetComponent<Camera>()->CullingMask(), c.expected) << c.mask;
+            EXPECT_EQ(object->GetComponent<Camera>()->Shape(), ViewportShape::Ellipse);
+        }
+    }
+    std::string error;
+    EXPECT_FALSE(Build(scene, R"(<object name="L"><component type="Camera" viewportShape="star"/></object>)", error));
+    Layers::Reset();
 }
 
 TEST(RenderComponents, BoundsFollowTheTransformAndTheWidth) {

@@ -239,3 +239,47 @@ TEST_F(RenderFrame, OnRequestOnlyTheFramesAskedForAreDrawn) {
     const auto [x, y] = PixelOf({0, 0, 0});
     EXPECT_TRUE(Near(png.At(x, y), 0, 0, 0));
 }
+
+TEST_F(RenderFrame, ARoundViewportCameraDrawsItsEnlargedViewInsideTheEllipseOnly) {
+    // A red disc of radius 0.25 at (3, 0) and a blue box above it on layer 3.
+    auto ball = scene.CreateObject("Ball");
+    ball->GetTransform().SetPosition({3, 0, 0});
+    auto disc = ball->AddComponent<SpriteRenderer>();
+    disc->SetShape(SpriteShape::Circle);
+    disc->SetSize({0.5f, 0.5f});
+    disc->SetColor({1, 0, 0, 1});
+    auto hidden = scene.CreateObject("Hidden");
+    hidden->SetLayer(3);
+    hidden->GetTransform().SetPosition({3, 0.5f, 0});
+    auto box = hidden->AddComponent<SpriteRenderer>();
+    box->SetSize({0.2f, 0.2f});
+    box->SetColor({0, 0, 1, 1});
+
+    // A lens on the disc, drawing into a circle of radius 150 px round the
+    // screen point (348, 480), at 2.5 times the world camera's 96 px a unit.
+    auto lensObject = scene.CreateObject("Lens");
+    lensObject->GetTransform().SetPosition({3, 0, 0});
+    auto lens = lensObject->AddComponent<Camera>();
+    lens->SetDepth(1);
+    lens->SetShape(ViewportShape::Ellipse);
+    lens->SetCullingMask(Camera::ALL_LAYERS & ~(1u << 3));
+    lens->SetBackgroundColor({0.5f, 0.5f, 0.5f, 1});
+    lens->SetViewport({198.0f / 1080.0f, 330.0f / 1920.0f, 300.0f / 1080.0f, 300.0f / 1920.0f});
+    lens->SetOrthographicSize(300.0f / (2.0f * 96.0f * 2.5f));
+
+    auto png = Shoot();
+    const int cx = 348;
+    const int cy = 480;
+    EXPECT_TRUE(Near(png->At(cx, cy), 255, 0, 0));
+    EXPECT_TRUE(Near(png->At(cx + 50, cy), 255, 0, 0)) << "the disc is 60 px wide in the lens";
+    EXPECT_TRUE(Near(png->At(cx + 100, cy), 128, 128, 128, 4)) << "the lens's own background";
+    EXPECT_TRUE(Near(png->At(cx, cy - 120), 128, 128, 128, 4)) << "layer 3 is left out of the lens";
+    EXPECT_TRUE(Near(png->At(cx + 140, cy + 140), 255, 255, 255)) << "the corner of its rectangle is not drawn";
+    EXPECT_GE(PartialPixels(*png, cy, cx + 144, cx + 154, &Pixel::r), 1) << "a soft rim";
+    // The world camera still shows both, at their own size.
+    const auto [wx, wy] = PixelOf({3, 0, 0});
+    EXPECT_TRUE(Near(png->At(wx, wy), 255, 0, 0));
+    EXPECT_TRUE(Near(png->At(wx + 40, wy), 255, 255, 255));
+    const auto [bx, by] = PixelOf({3, 0.5f, 0});
+    EXPECT_TRUE(Near(png->At(bx, by), 0, 0, 255));
+}

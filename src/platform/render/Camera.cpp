@@ -3,13 +3,46 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <optional>
+#include <string>
 
+#include "platform/core/Layers.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Screen.h"
 
 namespace inkloop::platform {
 
 namespace {
+// Layer names: those listed, or with "!" before each, every layer but those.
+bool ParseLayerMask(std::string_view text, unsigned& out, std::string& error) {
+    unsigned shown = 0;
+    unsigned hidden = 0;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t begin = text.find_first_not_of(" \t", at);
+        if (begin == std::string_view::npos) {
+            break;
+        }
+        const size_t end = std::min(text.find_first_of(" \t", begin), text.size());
+        std::string_view word = text.substr(begin, end - begin);
+        at = end;
+        const bool excluded = word.starts_with('!');
+        word.remove_prefix(excluded ? 1 : 0);
+        const int layer = Layers::NameToLayer(word);
+        if (layer < 0) {
+            error = "cullingMask: no layer named '" + std::string(word) + "'";
+            return false;
+        }
+        (excluded ? hidden : shown) |= 1u << layer;
+    }
+    if (shown != 0 && hidden != 0) {
+        error = "cullingMask lists the layers drawn or those left out, not both";
+        return false;
+    }
+    out = hidden != 0 ? Camera::ALL_LAYERS & ~hidden : shown;
+    return true;
+}
+
 Vec2 Rotate(Vec2 v, float degrees) {
     const float c = std::cos(degrees * DEG_TO_RAD);
     const float s = std::sin(degrees * DEG_TO_RAD);
@@ -77,12 +110,20 @@ void Camera::DeclareFields(FieldSet<Camera>& fields) {
     });
     fields.AddCustom("cullingMask", [](Camera& camera, std::string_view text, const FieldContext& context,
                                        std::string& error) {
-        int mask = 0;
-        if (!field::Parse(text, mask, context, error)) {
-            return false;
+        if (const std::optional<int> mask = field::ParseInt(text)) {
+            camera.cullingMask = static_cast<unsigned>(*mask);
+            return true;
         }
-        camera.cullingMask = static_cast<unsigned>(mask);
-        return true;
+        return ParseLayerMask(text, camera.cullingMask, error);
+    });
+    fields.AddCustom("viewportShape", [](Camera& camera, std::string_view text, const FieldContext&,
+                                         std::string& error) {
+        if (text == "rectangle" || text == "ellipse") {
+            camera.shape = text == "ellipse" ? ViewportShape::Ellipse : ViewportShape::Rectangle;
+            return true;
+        }
+        error = "viewportShape is rectangle or ellipse, not '" + std::string(text) + "'";
+        return false;
     });
 }
 

@@ -12,6 +12,10 @@ namespace inkloop::platform {
 
 class Scene;
 
+// What part of its viewport a camera draws: all of it, or the ellipse
+// inscribed in it (a magnifier's round view), feathered at its rim.
+enum class ViewportShape { Rectangle, Ellipse };
+
 // An orthographic view of the world looking down -z onto the drawing plane,
 // centred on its object's position and turned with its rotation about z.
 // orthographicSize is half the visible height in world units; the visible
@@ -30,7 +34,8 @@ public:
     // Cameras draw in rising depth; only the first clears the screen.
     [[nodiscard]] int Depth() const { return depth; }
     void SetDepth(int value) { depth = value; }
-    // A bit per layer: which objects this camera draws.
+    // A bit per layer: which objects this camera draws. In a template, a
+    // number or layer names: "Default Line" draws those, "!Overlay" all but it.
     [[nodiscard]] unsigned CullingMask() const { return cullingMask; }
     void SetCullingMask(unsigned mask) { cullingMask = mask; }
 
@@ -47,6 +52,8 @@ public:
     [[nodiscard]] float PixelsPerUnit() const;
     [[nodiscard]] float ViewHeight() const { return 2.0f * orthographicSize; }
     [[nodiscard]] float ViewWidth() const;
+    [[nodiscard]] ViewportShape Shape() const { return shape; }
+    void SetShape(ViewportShape value) { shape = value; }
 
     // The enabled cameras of active objects, by depth, then in scene order.
     [[nodiscard]] static std::vector<Ref<Camera>> All(const Scene& scene);
@@ -56,6 +63,7 @@ public:
     static void DeclareFields(FieldSet<Camera>& fields);
 
 private:
+    ViewportShape shape = ViewportShape::Rectangle;
     float orthographicSize = DEFAULT_SIZE;
     platform::Color backgroundColor{0.0f, 0.0f, 0.0f, 1.0f};
     int depth = 0;

@@ -85,6 +85,10 @@ struct Painter::Impl {
     // Anti-aliased white ellipses by radii in quarter pixels, for the software renderer.
     std::map<std::pair<int, int>, CachedTexture> stamps;
     PictureLoader loader;
+    // The offscreen layer and the part of it in use (BeginLayer).
+    SDL_Texture* layer = nullptr;
+    Rect layerRect;
+    bool inLayer = false;
 
     Impl(SDL_Renderer* target, const Resources* content, bool exact)
         : renderer(target),
@@ -103,6 +107,61 @@ struct Painter::Impl {
         for (auto& [key, entry] : stamps) {
             Destroy(entry);
         }
+        if (layer != nullptr) {
+            SDL_DestroyTexture(layer);
+        }
+    }
+
+    // A target texture of the output's size, kept while the size holds.
+    bool MakeLayer() {
+        int w = 0;
+        int h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        int lw = 0;
+        int lh = 0;
+        if (layer != nullptr && SDL_QueryTexture(layer, nullptr, nullptr, &lw, &lh) == 0 && lw == w && lh == h) {
+            return true;
+        }
+        if (layer != nullptr) {
+            SDL_DestroyTexture(layer);
+        }
+        layer = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (layer == nullptr) {
+            Log::Error(std::string("render: no offscreen layer: ") + SDL_GetError());
+            return false;
+        }
+        SDL_SetTextureBlendMode(layer, SDL_BLENDMODE_BLEND);
+        return true;
+    }
+
+    // The layer's ellipse as a fan of triangles, with a ring of transparent
+    // vertices just outside the rim for an anti-aliased edge.
+    void DrawLayerEllipse() {
+        int w = 0;
+        int h = 0;
+        SDL_QueryTexture(layer, nullptr, nullptr, &w, &h);
+        const Vec2 centre{layerRect.x + 0.5f * layerRect.width, layerRect.y + 0.5f * layerRect.height};
+        const Vec2 radii{0.5f * layerRect.width, 0.5f * layerRect.height};
+        const float fringe = exactSizes ? 1.0f : 0.5f;
+        const int segments = std::max(ShapeOutline::SegmentsFor(std::max(radii.x, radii.y)), 24);
+        const auto vertex = [&](Vec2 p, Uint8 alpha) {
+            return SDL_Vertex{SDL_FPoint{p.x, p.y}, SDL_Color{255, 255, 255, alpha},
+                              SDL_FPoint{p.x / static_cast<float>(w), p.y / static_cast<float>(h)}};
+        };
+        std::vector<SDL_Vertex> vertices{vertex(centre, 255)};
+        std::vector<int> indices;
+        for (int i = 0; i < segments; ++i) {
+            const float t = 2.0f * PI * static_cast<float>(i) / static_cast<float>(segments);
+            const Vec2 dir{std::cos(t), std::sin(t)};
+            vertices.push_back(vertex(centre + Vec2{dir.x * (radii.x - fringe), dir.y * (radii.y - fringe)}, 255));
+            vertices.push_back(vertex(centre + Vec2{dir.x * (radii.x + fringe), dir.y * (radii.y + fringe)}, 0));
+            const int inner = 1 + 2 * i;
+            const int nextInner = 1 + 2 * ((i + 1) % segments);
+            indices.insert(indices.end(), {0, inner, nextInner, inner, inner + 1, nextInner + 1,
+                                           inner, nextInner + 1, nextInner});
+        }
+        SDL_RenderGeometry(renderer, layer, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                           static_cast<int>(indices.size()));
     }
 
     void Use(SDL_Texture* texture) {
@@ -290,6 +349,36 @@ void Painter::SetClip(const Rect* pixels) {
     const SDL_Rect clip{static_cast<int>(std::lround(pixels->x)), static_cast<int>(std::lround(pixels->y)),
                         static_cast<int>(std::lround(pixels->width)), static_cast<int>(std::lround(pixels->height))};
     SDL_RenderSetClipRect(impl->renderer, &clip);
+}
+
+bool Painter::BeginLayer(Rect pixels, Color background) {
+    impl->FlushBatch();
+    if (impl->inLayer || !impl->MakeLayer() || SDL_SetRenderTarget(impl->renderer, impl->layer) != 0) {
+        return false;
+    }
+    impl->inLayer = true;
+    impl->layerRect = pixels;
+    SetClip(&pixels);
+    // Only the part in use is filled: clearing the whole layer would cost a
+    // screen's worth of pixels a frame.
+    const SDL_Rect area{static_cast<int>(std::floor(pixels.x)), static_cast<int>(std::floor(pixels.y)),
+                        static_cast<int>(std::ceil(pixels.width)) + 1, static_cast<int>(std::ceil(pixels.height)) + 1};
+    SDL_SetRenderDrawBlendMode(impl->renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(impl->renderer, Channel(background.r), Channel(background.g), Channel(background.b), 255);
+    SDL_RenderFillRect(impl->renderer, &area);
+    SDL_SetRenderDrawBlendMode(impl->renderer, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+void Painter::EndLayerInEllipse() {
+    if (!impl->inLayer) {
+        return;
+    }
+    impl->FlushBatch();
+    impl->inLayer = false;
+    SDL_SetRenderTarget(impl->renderer, nullptr);
+    SetClip(nullptr);
+    impl->DrawLayerEllipse();
 }
 
 void Painter::FillPolygon(std::span<const Vec2> outline, Color color) {

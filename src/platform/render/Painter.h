@@ -44,6 +44,15 @@ public:
     // Later drawing stays inside this rectangle of screen pixels; null lifts it.
     void SetClip(const Rect* pixels);
 
+    // Later drawing goes to an offscreen layer of the target's size, where
+    // `pixels` is first filled with `background`, until EndLayerInEllipse
+    // draws the ellipse inscribed in `pixels` from the layer onto the target,
+    // its rim feathered. Drawing in the layer stays inside `pixels`. For a
+    // magnifier's round view of the world. False (logged) when no layer can
+    // be had; nothing is drawn then until EndLayerInEllipse.
+    [[nodiscard]] bool BeginLayer(Rect pixels, Color background);
+    void EndLayerInEllipse();
+
     // A simple polygon of either winding, convex or not.
     void FillPolygon(std::span<const Vec2> outline, Color color);
     // A polygon whose triangles are known (three outline indices each).

@@ -33,6 +33,33 @@ struct Sorted {
     float depth;
     std::size_t index;
 };
+
+// A camera that sees part of the screen (a magnifier) skips what lies outside
+// its view; the whole-screen camera draws everything, so a renderer whose
+// bounds leave out a line's width never vanishes at the edge.
+void DrawRenderers(Painter& painter, const Camera& camera, const std::vector<Sorted>& renderers) {
+    const bool culled = !camera.CoversScreen();
+    const Vec3 a = camera.ScreenToWorld({camera.PixelRect().x, camera.PixelRect().y});
+    const Vec3 b = camera.ScreenToWorld({camera.PixelRect().x + camera.PixelRect().width,
+                                         camera.PixelRect().y + camera.PixelRect().height});
+    // A margin for strokes wider than their bounds and for a turned camera.
+    const float margin = 0.25f * std::max(std::fabs(b.x - a.x), std::fabs(b.y - a.y)) + 0.2f;
+    const Vec2 low{std::min(a.x, b.x) - margin, std::min(a.y, b.y) - margin};
+    const Vec2 high{std::max(a.x, b.x) + margin, std::max(a.y, b.y) + margin};
+    for (const Sorted& entry : renderers) {
+        const int layer = entry.renderer->GetObject().Layer();
+        if (((camera.CullingMask() >> layer) & 1u) == 0) {
+            continue;
+        }
+        if (culled) {
+            const Aabb box = entry.renderer->Bounds();
+            if (box.max.x < low.x || box.min.x > high.x || box.max.y < low.y || box.min.y > high.y) {
+                continue;
+            }
+        }
+        entry.renderer->Render(painter, camera);
+    }
+}
 }  // namespace
 
 struct RenderSystem::Impl {
@@ -225,11 +252,14 @@ void RenderSystem::DrawScene() {
         }
         const Rect viewport = camera.PixelRect();
         painter.SetClip(camera.CoversScreen() ? nullptr : &viewport);
-        for (const Sorted& entry : renderers) {
-            const int layer = entry.renderer->GetObject().Layer();
-            if ((camera.CullingMask() >> layer) & 1u) {
-                entry.renderer->Render(painter, camera);
-            }
+        const bool round = camera.Shape() == ViewportShape::Ellipse;
+        if (round && !painter.BeginLayer(viewport, camera.BackgroundColor())) {
+            painter.SetClip(nullptr);
+            continue;
+        }
+        DrawRenderers(painter, camera, renderers);
+        if (round) {
+            painter.EndLayerInEllipse();
         }
         painter.SetClip(nullptr);
     }
