@@ -21,7 +21,7 @@ TEST(PhysicsSettings, GameFileDefinesLayersAndASymmetricMatrix) {
     const int stopper = Layers::NameToLayer("MovingCollider");
     ASSERT_GT(line, 0);
     ASSERT_GT(stopper, 0);
-    EXPECT_EQ(settings.LayerList().size(), 12u);
+    EXPECT_EQ(settings.LayerList().size(), 13u);
     EXPECT_FALSE(settings.Collides(line, line));
     EXPECT_TRUE(settings.Collides(line, obstacle));
     EXPECT_TRUE(settings.Collides(obstacle, line));
