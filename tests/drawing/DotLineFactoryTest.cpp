@@ -11,6 +11,7 @@
 #include "game/Constants.h"
 #include "platform/core/Layers.h"
 #include "platform/physics/CircleCollider.h"
+#include "platform/physics/PolygonCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/tween/Tweens.h"
@@ -196,6 +197,12 @@ TEST_F(DrawingTest, AReleasedStrokeStaysAsASolidBodyOnLayerObstacleAndFalls) {
     const float y = stroke.GetTransform().Position().y;
     session->RunSeconds(0.5);
     EXPECT_LT(stroke.GetTransform().Position().y, y - 0.5f);
+    // What the player sees falls with the body: the drawn line lies on its band.
+    const Vec3 picture = stroke.GetComponent<LineRenderer>()->Bounds().Center();
+    const Vec3 band = stroke.GetComponent<PolygonCollider>()->Bounds().Center();
+    EXPECT_NEAR(picture.x, band.x, 0.02f);
+    EXPECT_NEAR(picture.y, band.y, 0.02f);
+    EXPECT_LT(picture.y, 2.0f - 0.5f);
 }
 
 TEST_F(DrawingTest, TheFirstStrokeThatEndsReleasesTheFrozenLevelOnce) {
