@@ -97,8 +97,13 @@ void ContentChecker::CheckTemplates() {
 }
 
 void ContentChecker::CheckLevels() {
-    const auto levels = resources.List("Levels");
+    const auto levels = resources.List("Levels", ".xml");
     std::set<std::string> names(levels.begin(), levels.end());
+    for (const std::string& file : resources.ListRecursive("Levels")) {
+        if (!EndsWith(file, ".xml") || names.count(WithoutExtension(file)) == 0) {
+            Report(file + ":0: not a level file: only .xml files directly in Levels are played");
+        }
+    }
     // Level files are numbered 1..n with no gap, each with its configuration.
     for (std::size_t n = 1; n <= levels.size(); ++n) {
         const std::string name = "Levels/" + std::to_string(n);

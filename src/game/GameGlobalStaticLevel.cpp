@@ -126,7 +126,9 @@ void GameGlobalStatic::InitData(int level) {
 }
 
 void GameGlobalStatic::InitLevels() {
-    levelCount = static_cast<int>(GameContext::Resources().List("Levels").size());
+    // Only level files count: a README or an editor's backup beside them would
+    // shift the fold of display levels onto files that do not exist.
+    levelCount = static_cast<int>(GameContext::Resources().List("Levels", ".xml").size());
 }
 
 void GameGlobalStatic::InitCurrentLevel(int level) {

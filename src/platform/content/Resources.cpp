@@ -86,7 +86,7 @@ std::optional<std::string> Resources::ReadText(std::string_view name, std::strin
     return text.str();
 }
 
-std::vector<std::string> Resources::List(std::string_view folder) const {
+std::vector<std::string> Resources::List(std::string_view folder, std::string_view extension) const {
     std::vector<std::string> names;
     auto directory = Confined(folder);
     std::error_code error;
@@ -94,7 +94,7 @@ std::vector<std::string> Resources::List(std::string_view folder) const {
         return names;
     }
     for (const auto& entry : fs::directory_iterator(*directory, error)) {
-        if (entry.is_regular_file(error)) {
+        if (entry.is_regular_file(error) && (extension.empty() || entry.path().extension() == extension)) {
             names.push_back(std::string(folder) + "/" + entry.path().stem().string());
         }
     }

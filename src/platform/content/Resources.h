@@ -24,8 +24,9 @@ public:
     [[nodiscard]] std::optional<std::filesystem::path> Find(std::string_view name,
                                                             const std::vector<std::string>& extensions) const;
     [[nodiscard]] std::optional<std::string> ReadText(std::string_view name, std::string_view extension = ".xml") const;
-    // Names (with folder, without extension) of the files directly in a folder, sorted.
-    [[nodiscard]] std::vector<std::string> List(std::string_view folder) const;
+    // Names (with folder, without extension) of the files directly in a folder,
+    // sorted; only those with the extension (".xml") when one is given.
+    [[nodiscard]] std::vector<std::string> List(std::string_view folder, std::string_view extension = {}) const;
     // Every file name below a folder, recursively, sorted.
     [[nodiscard]] std::vector<std::string> ListRecursive(std::string_view folder) const;
 
