@@ -133,6 +133,7 @@ void GameManager::InitLevelStat() {
 
 void GameManager::InitDataForGame() {
     ++levelStartCount;
+    ++levelRun;
     InitConfig();
     InitTheme();
     InitLevel();
@@ -268,6 +269,7 @@ void GameManager::RestartGame(bool delay) {
 }
 
 platform::Routine GameManager::DelAndLoadScene(bool delay) {
+    ++levelRun;  // the level being played is over from here on
     if (delay) {
         co_await platform::WaitSeconds(0.2);
     }
@@ -289,7 +291,13 @@ void GameManager::GenNewLevelData(bool delay) { StartRoutine(DelAndLoadScene(del
 void GameManager::BeginWin() { StartRoutine(Win()); }
 
 platform::Routine GameManager::Win() {
+    const int run = levelRun;
     co_await platform::WaitSeconds(0.5);
+    if (levelRun != run) {
+        // Lost (a final line in a bound) or restarted while the win waited: no
+        // pay, no advance and no win panel over the level played now.
+        co_return;
+    }
     if (winEUI) {
         if (SceneObject* count = FindDescendant(winEUI->GetObject(), Constants::COUNT)) {
             if (auto label = count->GetComponent<platform::Text>()) {

@@ -98,6 +98,9 @@ private:
     int winCount = 0;
     int loseCount = 0;
     int levelStartCount = 0;
+    // Grows when the level being played ends by a loss or a restart, or is
+    // built; a routine of one level compares it to know its level is still on.
+    int levelRun = 0;
 };
 
 }  // namespace inkloop

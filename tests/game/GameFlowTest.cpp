@@ -82,6 +82,32 @@ TEST_F(GameFixture, TheWinCompletesWhenTheBirdIsReplacedDuringItsWait) {
     EXPECT_EQ(GameGlobalStatic::currentLevel, 3);
 }
 
+// A final line meeting a bound right after the bird arrived loses the level
+// during the win's 0.5 s wait, early (rebuilt before the wait ends) or late
+// (rebuilt after it). The win belongs to the level it began on: it pays
+// nothing and advances nothing for a level that is gone.
+class WinAfterLoss : public GameFixture, public testing::WithParamInterface<double> {};
+
+TEST_P(WinAfterLoss, PaysNothingOnceItsLevelWasLost) {
+    UseLevelCount(3);
+    Start(2);
+    const int starts = Manager().LevelStartCount();
+    GameGlobalStatic::gameState = GAME_STATE::END;
+    Manager().BeginWin();
+    session->RunSeconds(GetParam());
+    Manager().Lose();
+    session->RunSeconds(1.5);
+    EXPECT_EQ(Manager().LevelStartCount(), starts + 1) << "the lost level is rebuilt";
+    EXPECT_EQ(GameGlobalStatic::gameState, GAME_STATE::BEGIN);
+    EXPECT_EQ(GameGlobalStatic::coin, 0);
+    EXPECT_EQ(GameGlobalStatic::currentLevel, 2);
+    EXPECT_EQ(session->Prefs().GetInt(Constants::DISPLAY_LEVEL_CACHE_KEY, 2), 2);
+    EXPECT_EQ(Manager().WinCount(), 0);
+    EXPECT_EQ(CountAnalytics("level_complete"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(LossTimes, WinAfterLoss, testing::Values(0.1, 0.4));
+
 TEST_F(GameFixture, AWinAtTheLimitsKeepsTheLastLevelNumberAndCoinCount) {
     constexpr int MAX = std::numeric_limits<int>::max();
     UseLevelCount(3);
