@@ -123,10 +123,14 @@ void UIManager::OnCreate() {
     if (instance == nullptr || instance->IsDestroyed()) {
         instance = this;
     }
-    platform::Haptics* haptics = GameContext::Haptics();
-    isSupportContinusHaptic = haptics != nullptr && haptics->SupportsContinuous();
+    ProbeHaptics();
     RememberSwitchLayouts();
     BindSceneButtons();
+}
+
+void UIManager::ProbeHaptics() {
+    platform::Haptics* haptics = GameContext::Haptics();
+    isSupportContinusHaptic = haptics != nullptr && haptics->SupportsContinuous();
 }
 
 void UIManager::OnStart() {

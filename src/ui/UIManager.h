@@ -104,6 +104,9 @@ public:
     void DoCollectCoinAnim(int coinCount);
     platform::Routine Move2Target(int cc);
     platform::Routine IncreaseCoin(int cc);
+    void OnCoinMovingCompleted(const platform::Ref<platform::SceneObject>& coin);
+    void AddCollectVibration();
+    void OnClearScale();
 
     // Store (UIManagerStore.cpp).
     void InitStorePencils();
@@ -138,6 +141,8 @@ public:
     [[nodiscard]] static const std::map<std::string, void (UIManager::*)()>& TapHandlers();
 
     [[nodiscard]] bool IsSupportContinusHaptic() const { return isSupportContinusHaptic; }
+    // Asks the haptics whether continuous haptics are supported (done at creation).
+    void ProbeHaptics();
 
     // AdListener, in the service's own names.
     void OnAdReady(const std::string& placement) override { OnNimboAdsReady(placement); }
@@ -177,6 +182,10 @@ private:
     [[nodiscard]] bool CanBePressed(const platform::Ref<platform::Button>& button) const;
     void CloseTopmostPanelOrOpenSettings();
     [[nodiscard]] float RealNow() const;
+    // Where an interface rectangle's centre is in the world, seen by the main camera.
+    [[nodiscard]] platform::Vec3 WorldPositionOf(const platform::Ref<platform::UiRect>& rect) const;
+    // One wave of the coin flight: innerCount coins in one frame; counts cc down.
+    void SpawnCoinWave(int innerCount, platform::Vec3 targetPos, bool isMobile, int& cc);
 
     static inline UIManager* instance = nullptr;
     std::string gameId = "3416720";

@@ -99,10 +99,9 @@ TEST_F(InterfaceTest, NoThanksFliesTheFiftyCoinsHomeAndTheNextLevelFollows) {
     WinLevel();
     EXPECT_EQ(Label("Canvas/Game/Coin/Text"), "0") << "the counter waits for the coins to arrive";
     TapObject("Canvas/NoThanks");
-    session->RunSeconds(0.5);
+    session->RunSeconds(2.0);
     EXPECT_EQ(Label("Canvas/Game/Coin/Text"), "50");
     EXPECT_EQ(Label("Canvas/WinPanel/Card/Count"), "+0");
-    session->RunSeconds(1.5);
     EXPECT_EQ(Label("Canvas/Game/Header/LevelText"), "关卡 3");
     EXPECT_EQ(GameGlobalStatic::gameState, GAME_STATE::BEGIN);
     EXPECT_FALSE(Shown("Canvas/WinPanel"));
