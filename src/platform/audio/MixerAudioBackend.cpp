@@ -1,8 +1,8 @@
 #include "platform/audio/MixerAudioBackend.h"
 
-#include <SDL_mixer.h>
-
 #include <algorithm>
+
+#include "platform/audio/MixerLibrary.h"
 
 namespace inkloop::platform {
 
@@ -35,11 +35,11 @@ int MixerAudioBackend::StartVoice(const AudioClip& clip, bool loop, float volume
     if (chunk == nullptr) {
         return NO_VOICE;
     }
-    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    const int channel = MixerDevice::Mix().PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0 || channel >= MixerDevice::CHANNELS) {
         return NO_VOICE;  // every channel busy: this one stays silent
     }
-    Mix_Volume(channel, MixVolume(volume));
+    MixerDevice::Mix().Volume(channel, MixVolume(volume));
     ++serial;
     const int voice = (serial % 1000000) * MixerDevice::CHANNELS + channel;
     channelVoice[channel] = voice;
@@ -56,26 +56,26 @@ int MixerAudioBackend::ChannelOf(int voice) const {
 
 void MixerAudioBackend::PauseVoice(int voice) {
     if (int channel = ChannelOf(voice); channel >= 0) {
-        Mix_Pause(channel);
+        MixerDevice::Mix().Pause(channel);
     }
 }
 
 void MixerAudioBackend::ResumeVoice(int voice) {
     if (int channel = ChannelOf(voice); channel >= 0) {
-        Mix_Resume(channel);
+        MixerDevice::Mix().Resume(channel);
     }
 }
 
 void MixerAudioBackend::StopVoice(int voice) {
     if (int channel = ChannelOf(voice); channel >= 0) {
-        Mix_HaltChannel(channel);
+        MixerDevice::Mix().HaltChannel(channel);
         channelVoice[channel] = NO_VOICE;
     }
 }
 
 void MixerAudioBackend::SetVoiceVolume(int voice, float volume) {
     if (int channel = ChannelOf(voice); channel >= 0) {
-        Mix_Volume(channel, MixVolume(volume));
+        MixerDevice::Mix().Volume(channel, MixVolume(volume));
     }
 }
 

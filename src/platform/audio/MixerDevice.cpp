@@ -1,35 +1,45 @@
 #include "platform/audio/MixerDevice.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <cassert>
 
+#include "platform/audio/MixerLibrary.h"
 #include "platform/core/Log.h"
 
 namespace inkloop::platform {
 
 namespace {
 int users = 0;
+const MixerLibrary* mix = nullptr;
 }  // namespace
+
+const MixerLibrary& MixerDevice::Mix() {
+    assert(users > 0 && mix != nullptr);
+    return *mix;
+}
 
 bool MixerDevice::Acquire(std::string& error) {
     if (users > 0) {
         ++users;
         return true;
     }
+    mix = MixerLibrary::Load(error);
+    if (mix == nullptr) {
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return false;
     }
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    mix->Init(MIX_INIT_OGG);
+    if (mix->OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         error = Mix_GetError();
-        Mix_Quit();
+        mix->Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Mix_AllocateChannels(CHANNELS);
+    mix->AllocateChannels(CHANNELS);
     // SDL_mixer marks a paused channel with SDL_GetTicks() and reads 0 as "not
     // paused", so a pause in the first millisecond of SDL's clock (a process that
     // opens only the sound) would be lost. Let the clock leave 0 first.
@@ -45,9 +55,9 @@ void MixerDevice::Release() {
     if (--users > 0) {
         return;
     }
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
-    Mix_Quit();
+    mix->HaltChannel(-1);
+    mix->CloseAudio();
+    mix->Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
         // Nobody else uses SDL: free its hints and this thread's error text too.
@@ -63,7 +73,7 @@ std::shared_ptr<AudioClip> MixerDevice::Decode(const std::filesystem::path& file
         return nullptr;
     }
     // We close the stream ourselves: SDL_mixer 2.6 leaks it when the format is unknown.
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 0);
+    Mix_Chunk* chunk = mix->LoadWAV_RW(stream, 0);
     SDL_RWclose(stream);
     if (chunk == nullptr) {
         Log::Warning("cannot decode sound " + file.string() + ": " + Mix_GetError());
@@ -72,12 +82,12 @@ std::shared_ptr<AudioClip> MixerDevice::Decode(const std::filesystem::path& file
     int frequency = 0;
     Uint16 format = 0;
     int channels = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
+    mix->QuerySpec(&frequency, &format, &channels);
     // The chunk holds the device's format: bytes / (rate x channels x sample size).
     const double bytesPerSecond = static_cast<double>(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
     const double duration = bytesPerSecond > 0.0 ? chunk->alen / bytesPerSecond : 0.0;
     return std::make_shared<AudioClip>(std::move(name), duration,
-                                       std::shared_ptr<void>(chunk, [](void* c) { Mix_FreeChunk(static_cast<Mix_Chunk*>(c)); }));
+                                       std::shared_ptr<void>(chunk, [freeChunk = mix->FreeChunk](void* c) { freeChunk(static_cast<Mix_Chunk*>(c)); }));
 }
 
 }  // namespace inkloop::platform

@@ -1,26 +1,59 @@
 #include "platform/audio/SilentAudioBackend.h"
 
-#include <sndfile.h>
+#include <SDL.h>
+#include <vorbis/vorbisfile.h>
+
+#include <optional>
 
 #include "platform/core/Log.h"
 
 namespace inkloop::platform {
 
+namespace {
+
+// An Ogg Vorbis file's length from its headers and its last page, with no
+// decoder set up; none when the file is not Ogg Vorbis.
+std::optional<double> VorbisSeconds(const std::filesystem::path& file) {
+    OggVorbis_File vorbis;
+    if (ov_fopen(file.c_str(), &vorbis) != 0) {
+        return std::nullopt;
+    }
+    const vorbis_info* info = ov_info(&vorbis, -1);
+    const ogg_int64_t frames = ov_pcm_total(&vorbis, -1);
+    std::optional<double> seconds;
+    if (info != nullptr && info->rate > 0 && frames >= 0) {
+        seconds = static_cast<double>(frames) / static_cast<double>(info->rate);
+    }
+    ov_clear(&vorbis);
+    return seconds;
+}
+
+// A WAV file's length, read by SDL's own WAV reader (it needs no audio device).
+std::optional<double> WavSeconds(const std::filesystem::path& file) {
+    SDL_AudioSpec spec{};
+    Uint8* samples = nullptr;
+    Uint32 bytes = 0;
+    if (SDL_LoadWAV(file.c_str(), &spec, &samples, &bytes) == nullptr) {
+        return std::nullopt;
+    }
+    SDL_FreeWAV(samples);
+    const double bytesPerSecond = static_cast<double>(spec.freq) * spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
+    return bytesPerSecond > 0.0 ? std::optional<double>(bytes / bytesPerSecond) : std::nullopt;
+}
+
+}  // namespace
+
 std::shared_ptr<AudioClip> SilentAudioBackend::LoadClip(const std::filesystem::path& file, std::string name) {
-    // Only the header is read: the frame count and the rate give the duration.
-    SF_INFO info{};
-    SNDFILE* sound = sf_open(file.c_str(), SFM_READ, &info);
-    if (sound == nullptr) {
-        Log::Warning("cannot decode sound " + file.string() + ": " + sf_strerror(nullptr));
+    // By content, as the mixer decodes: an OGG may be named .wav and the other way round.
+    std::optional<double> seconds = VorbisSeconds(file);
+    if (!seconds) {
+        seconds = WavSeconds(file);
+    }
+    if (!seconds) {
+        Log::Warning("cannot decode sound " + file.string() + ": neither Ogg Vorbis nor WAV");
         return nullptr;
     }
-    sf_close(sound);
-    if (info.samplerate <= 0 || info.frames < 0) {
-        Log::Warning("cannot decode sound " + file.string() + ": no sample rate or length");
-        return nullptr;
-    }
-    const double duration = static_cast<double>(info.frames) / static_cast<double>(info.samplerate);
-    return std::make_shared<AudioClip>(std::move(name), duration);
+    return std::make_shared<AudioClip>(std::move(name), *seconds);
 }
 
 }  // namespace inkloop::platform

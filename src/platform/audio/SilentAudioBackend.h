@@ -8,9 +8,10 @@
 namespace inkloop::platform {
 
 // Makes no sound and opens no device, so a headless run neither waits for one
-// to open nor to close. Each clip's header is still read (libsndfile: WAV and
-// OGG) so that its duration is the real one and a headless run keeps the same
-// play states as a window run; a file it cannot read is no clip.
+// to open nor to close. Each clip's length is still read (Ogg Vorbis from its
+// headers and last page with libvorbisfile, WAV with SDL's reader) so that a
+// headless run keeps the same play states as a window run; a file it cannot
+// read is no clip.
 class SilentAudioBackend final : public AudioBackend {
 public:
     [[nodiscard]] bool IsSilent() const override { return true; }
