@@ -7,6 +7,8 @@
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -15,9 +17,11 @@
 
 #include "platform/core/Affine.h"
 #include "platform/core/ContentLimits.h"
+#include "platform/core/Layers.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/physics/PhysicsSettings.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RaycastHit.h"
 
 namespace inkloop::platform {
@@ -27,6 +31,9 @@ class RigidBody;
 class Scene;
 class SceneObject;
 struct ColliderRecord;
+
+inline constexpr float SHAPE_DENSITY = 1.0f;  // kilograms a square metre
+inline constexpr float FIXTURE_FRICTION = 0.4f;
 
 // Where a transform puts an object in the plane.
 struct PlanePose {
@@ -64,6 +71,25 @@ struct BodyRecord {
     bool quiet = false;
     std::optional<Vec2> moveTarget;
     b2Vec2 velocityBeforeMove{0.0f, 0.0f};
+
+    // Its colliders that keep their shapes outside the broad phase (on-demand
+    // and coarse ones): how many, the box around their shapes in the body's
+    // frame, its on-demand colliders, and the mass of all its shapes, kept
+    // ones included. Redone when `shapesDirty`.
+    int shapeOnlyCount = 0;
+    b2AABB shapeOnlyBox{};
+    std::vector<ColliderRecord*> onDemand;
+    b2MassData shapeMass{};
+    bool shapesDirty = true;
+    // Some on-demand piece of it may have a fixture.
+    bool materialised = false;
+};
+
+// How a collider's shapes meet the broad phase.
+enum class ShapeMode {
+    Fixtures,  // one fixture a convex piece, as Box2D has them
+    OnDemand,  // on an on-demand layer: fixtures only while a partner is near
+    Coarse,    // a trigger of several pieces: no fixtures; our trigger pass tests its pieces
 };
 
 // One object between a collider and its body, with its local placement.
@@ -89,9 +115,33 @@ struct ColliderRecord {
     std::vector<ColliderLink> links;
     int layer = 0;
     bool isTrigger = false;
+
+    ShapeMode mode = ShapeMode::Fixtures;
+    // On-demand and coarse colliders keep their convex pieces in the body's
+    // frame, each with its box and the box around them all, whether or not
+    // they have fixtures. An on-demand piece's fixture, or null, is at the
+    // same index in `pieceFixtures`; `fixtures` lists those that exist.
+    std::vector<std::unique_ptr<b2Shape>> shapes;
+    std::vector<b2AABB> shapeBoxes;
+    b2AABB localBox{};
+    std::vector<b2Fixture*> pieceFixtures;
+    // Coarse colliders: where the trigger pass last placed the pieces, their
+    // world boxes, and the pass in which that placement changed.
+    b2Transform placedAt{};
+    std::vector<b2AABB> placedBoxes;
+    b2AABB placedBox{};
+    long movedPass = -1;
+    bool placementDirty = true;
 };
 
 // Two colliders that touch or overlap; `a` joined the world first.
+// A collider near which on-demand pieces get fixtures, with its world box
+// grown by what it travels in a step or two.
+struct Partner {
+    const ColliderRecord* record = nullptr;
+    b2AABB box{};
+};
+
 struct ContactPair {
     Ref<Collider> a;
     Ref<Collider> b;
@@ -107,6 +157,9 @@ struct ContactPair {
     bool removed = false;
     Vec2 point;
     Vec2 normal;               // from a towards b
+    // Coarse triggers: the pieces of a and b that overlapped last, tried first.
+    int pieceA = 0;
+    int pieceB = 0;
 };
 
 class PhysicsWorldImpl final : public b2ContactListener, public b2ContactFilter {
@@ -124,6 +177,8 @@ public:
 
     // The body's mass from its shapes' density, or the RigidBody's own mass.
     static void ApplyBodyMass(BodyRecord& record);
+    // The mass of every shape of the body, fixtures and kept shapes alike.
+    [[nodiscard]] static b2MassData ShapeMass(BodyRecord& record);
     // The RigidBody's type and rotation lock, then its mass.
     static void ApplyBodyType(BodyRecord& record);
 
@@ -137,6 +192,7 @@ public:
     [[nodiscard]] std::optional<RaycastHit> BoxCast(Vec2 center, Vec2 size, float angleDegrees, Vec2 direction,
                                                     float distance, unsigned mask);
     [[nodiscard]] bool OverlapPoint(Vec2 point, unsigned mask);
+    [[nodiscard]] PhysicsStats Stats() const;
 
     // Box2D's callbacks.
     bool ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) override;
@@ -171,6 +227,29 @@ private:
     void RestoreMoves();
     void WriteBack();
 
+    // Colliders outside the broad phase (PhysicsShapes.cpp).
+    [[nodiscard]] ShapeMode ModeOf(const ColliderRecord& record, std::size_t pieces) const;
+    void CountFixtures(int layer, int count);
+    void RefreshShapeLists();
+    static void RefreshBodyShapes(BodyRecord& body);
+    void UpdateOnDemandFixtures(float dt);
+    // Returns whether a piece lost its fixture.
+    bool UpdateOnDemandBody(BodyRecord& body, const std::vector<Partner>& near, float travel);
+    b2Fixture* CreateFixture(ColliderRecord& record, const b2Shape& shape);
+    void DestroyPieceFixture(ColliderRecord& record, std::size_t piece);
+    // Calls f(record, shape, transform) for every piece of a collider without
+    // fixtures whose world box meets `box`; f returns false to stop.
+    template <class F>
+    void ForEachShapeOnly(const b2AABB& box, unsigned mask, F f);
+
+    // Coarse triggers (PhysicsTriggers.cpp).
+    void TriggerPass();
+    bool PlaceCoarse(ColliderRecord& record);
+    void CoarseAgainstFixtures(ColliderRecord& record);
+
+    // Queries (PhysicsQueries.cpp).
+    [[nodiscard]] ColliderRecord* FirstContaining(Vec2 point, unsigned mask);
+
     // Pairs and callbacks (PhysicsContacts.cpp).
     ContactPair& PairOf(ColliderRecord& a, ColliderRecord& b);
     void EndPairsOf(const ColliderRecord& record);
@@ -185,10 +264,66 @@ private:
     bool attached = false;
     std::uint32_t nextId = 1;
     long pass = 0;
+    double box2dStepSeconds = 0.0;
     std::vector<std::unique_ptr<BodyRecord>> bodies;
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
     std::map<std::uint64_t, ContactPair> pairs;
+
+    // Fixtures a layer has in the broad phase.
+    std::array<int, Layers::MAX_LAYERS> fixturesOnLayer{};
+    // Colliders that bring on-demand ones near (partners), and coarse triggers;
+    // rebuilt when `shapeListsDirty`.
+    std::vector<ColliderRecord*> partners;
+    std::vector<ColliderRecord*> coarse;
+    bool shapeListsDirty = true;
+    unsigned partnerLayers = 0;
 };
+
+// The world box around a box in a body's frame.
+inline b2AABB WorldBox(const b2AABB& local, const b2Transform& xf) {
+    const b2Vec2 center = b2Mul(xf, local.GetCenter());
+    const b2Vec2 half = local.GetExtents();
+    // The turned box's half extents along the world axes.
+    // A hair more, so that rounding never makes it smaller than the shapes' own boxes.
+    constexpr float slack = 1e-4f;
+    const b2Vec2 reach{std::fabs(xf.q.c) * half.x + std::fabs(xf.q.s) * half.y + slack,
+                       std::fabs(xf.q.s) * half.x + std::fabs(xf.q.c) * half.y + slack};
+    return {center - reach, center + reach};
+}
+
+template <class F>
+void PhysicsWorldImpl::ForEachShapeOnly(const b2AABB& box, unsigned mask, F f) {
+    for (auto& owned : bodies) {
+        BodyRecord& body = *owned;
+        if (body.body == nullptr) {
+            continue;
+        }
+        RefreshBodyShapes(body);
+        if (body.shapeOnlyCount == 0) {
+            continue;
+        }
+        const b2Transform& xf = body.body->GetTransform();
+        if (!b2TestOverlap(WorldBox(body.shapeOnlyBox, xf), box)) {
+            continue;
+        }
+        for (ColliderRecord* record : body.colliders) {
+            if (record->mode == ShapeMode::Fixtures || record->shapeDirty || !InMask(*record, mask)) {
+                continue;
+            }
+            for (std::size_t i = 0; i < record->shapes.size(); ++i) {
+                // A piece with a fixture is found in the broad phase.
+                if (i < record->pieceFixtures.size() && record->pieceFixtures[i] != nullptr) {
+                    continue;
+                }
+                b2AABB shapeBox;
+                record->shapes[i]->ComputeAABB(&shapeBox, xf, 0);
+                if (b2TestOverlap(shapeBox, box) && !f(*record, *record->shapes[i], xf)) {
+                    return;
+                }
+            }
+        }
+    }
+}
 
 // The plane pose of an object's transform (PhysicsSync.cpp).
 [[nodiscard]] PlanePose ReadPose(const SceneObject& object);

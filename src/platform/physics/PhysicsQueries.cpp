@@ -95,13 +95,19 @@ std::pair<b2Vec2, b2Vec2> StartContact(const b2Fixture& fixture, b2Vec2 center, 
 }  // namespace
 
 // The first collider, in joining order, that contains the point.
-static ColliderRecord* FirstContaining(const b2World& world, Vec2 point, unsigned mask) {
+ColliderRecord* PhysicsWorldImpl::FirstContaining(Vec2 point, unsigned mask) {
     ColliderRecord* first = nullptr;
-    QueryWorld(world, BoxAround(point, POINT_BOX), [&](b2Fixture* fixture) {
-        ColliderRecord* record = PhysicsWorldImpl::RecordOf(fixture);
-        if ((first == nullptr || record->id < first->id) && PhysicsWorldImpl::InMask(*record, mask) &&
-            fixture->TestPoint(ToB2(point))) {
+    const b2AABB box = BoxAround(point, POINT_BOX);
+    QueryWorld(*world, box, [&](b2Fixture* fixture) {
+        ColliderRecord* record = RecordOf(fixture);
+        if ((first == nullptr || record->id < first->id) && InMask(*record, mask) && fixture->TestPoint(ToB2(point))) {
             first = record;
+        }
+        return true;
+    });
+    ForEachShapeOnly(box, mask, [&](ColliderRecord& record, const b2Shape& shape, const b2Transform& xf) {
+        if ((first == nullptr || record.id < first->id) && shape.TestPoint(xf, ToB2(point))) {
+            first = &record;
         }
         return true;
     });
@@ -116,7 +122,7 @@ std::optional<RaycastHit> PhysicsWorldImpl::Raycast(Vec2 origin, Vec2 direction,
     }
     const Vec2 unit = direction / length;
     distance = std::min(distance, MAX_QUERY_DISTANCE);
-    if (ColliderRecord* inside = FirstContaining(*world, origin, mask)) {
+    if (ColliderRecord* inside = FirstContaining(origin, mask)) {
         return HitAt(*inside, origin, -unit, 0.0f);
     }
     if (distance <= 0.0f) {
@@ -152,6 +158,20 @@ std::optional<RaycastHit> PhysicsWorldImpl::Raycast(Vec2 origin, Vec2 direction,
         return std::nullopt;
     }
     world->RayCast(&closest, from, to);
+    b2AABB swept;
+    swept.lowerBound = b2Min(from, to);
+    swept.upperBound = b2Max(from, to);
+    ForEachShapeOnly(swept, mask, [&](ColliderRecord& record, const b2Shape& shape, const b2Transform& xf) {
+        b2RayCastInput input{from, to, 1.0f};
+        b2RayCastOutput output;
+        if (shape.RayCast(&output, input, xf, 0) && output.fraction < closest.fraction) {
+            closest.record = &record;
+            closest.fraction = output.fraction;
+            closest.point = from + output.fraction * (to - from);
+            closest.normal = output.normal;
+        }
+        return true;
+    });
     if (closest.record == nullptr) {
         return std::nullopt;
     }
@@ -170,11 +190,18 @@ std::vector<ColliderRecord*> PhysicsWorldImpl::OverlapCircle(Vec2 center, float 
     circle.m_radius = radius;
     b2Transform identity;
     identity.SetIdentity();
-    QueryWorld(*world, BoxAround(center, radius + POINT_BOX), [&](b2Fixture* fixture) {
+    const b2AABB box = BoxAround(center, radius + POINT_BOX);
+    QueryWorld(*world, box, [&](b2Fixture* fixture) {
         ColliderRecord* record = RecordOf(fixture);
         if (InMask(*record, mask) &&
             b2TestOverlap(&circle, 0, fixture->GetShape(), 0, identity, fixture->GetBody()->GetTransform())) {
             Keep(found, record);
+        }
+        return true;
+    });
+    ForEachShapeOnly(box, mask, [&](ColliderRecord& record, const b2Shape& shape, const b2Transform& xf) {
+        if (b2TestOverlap(&circle, 0, &shape, 0, identity, xf)) {
+            Keep(found, &record);
         }
         return true;
     });
@@ -187,7 +214,7 @@ std::vector<ColliderRecord*> PhysicsWorldImpl::OverlapCircle(Vec2 center, float 
 
 bool PhysicsWorldImpl::OverlapPoint(Vec2 point, unsigned mask) {
     SyncForQuery();
-    return FirstContaining(*world, point, mask) != nullptr;
+    return FirstContaining(point, mask) != nullptr;
 }
 
 std::optional<RaycastHit> PhysicsWorldImpl::BoxCast(Vec2 center, Vec2 size, float angleDegrees, Vec2 direction,
@@ -222,6 +249,12 @@ std::optional<RaycastHit> PhysicsWorldImpl::BoxCast(Vec2 center, Vec2 size, floa
         }
         return true;
     });
+    ForEachShapeOnly(startBox, mask, [&](ColliderRecord& record, const b2Shape& shape, const b2Transform& xf) {
+        if ((overlapped == nullptr || record.id < overlapped->id) && b2TestOverlap(&box, 0, &shape, 0, start, xf)) {
+            overlapped = &record;
+        }
+        return true;
+    });
     if (overlapped != nullptr) {
         // A polygon collider is several convex pieces: the nearest piece decides.
         std::optional<std::pair<b2Vec2, b2Vec2>> nearest;
@@ -248,25 +281,27 @@ std::optional<RaycastHit> PhysicsWorldImpl::BoxCast(Vec2 center, Vec2 size, floa
     ColliderRecord* hit = nullptr;
     b2ShapeCastOutput best{};
     best.lambda = 2.0f;
-    QueryWorld(*world, swept, [&](b2Fixture* fixture) {
-        ColliderRecord* record = RecordOf(fixture);
-        if (!InMask(*record, mask)) {
-            return true;
-        }
+    // The same cast for fixtures and for shapes kept outside the broad phase.
+    auto cast = [&](ColliderRecord& record, const b2Shape& shape, const b2Transform& xf) {
         b2ShapeCastInput input;
-        input.proxyA.Set(fixture->GetShape(), 0);
+        input.proxyA.Set(&shape, 0);
         input.proxyB.Set(&box, 0);
-        input.transformA = fixture->GetBody()->GetTransform();
+        input.transformA = xf;
         input.transformB = start;
         input.translationB = translation;
         b2ShapeCastOutput output;
         if (b2ShapeCast(&output, &input) && output.lambda <= 1.0f &&
-            (output.lambda < best.lambda || (output.lambda == best.lambda && record->id < hit->id))) {
+            (output.lambda < best.lambda || (output.lambda == best.lambda && record.id < hit->id))) {
             best = output;
-            hit = record;
+            hit = &record;
         }
         return true;
+    };
+    QueryWorld(*world, swept, [&](b2Fixture* fixture) {
+        ColliderRecord* record = RecordOf(fixture);
+        return !InMask(*record, mask) || cast(*record, *fixture->GetShape(), fixture->GetBody()->GetTransform());
     });
+    ForEachShapeOnly(swept, mask, cast);
     if (hit == nullptr) {
         return std::nullopt;
     }

@@ -101,7 +101,13 @@ std::optional<PhysicsSettings> PhysicsSettings::Parse(std::string text, const st
                 return std::nullopt;
             }
         }
+        const std::string_view onDemand = node.attribute("onDemand").value();
+        if (!onDemand.empty() && onDemand != "true" && onDemand != "false") {
+            error = doc.Where(node) + ": onDemand must be true or false";
+            return std::nullopt;
+        }
         settings.layers.push_back({*index, name});
+        settings.SetOnDemand(*index, onDemand == "true");
         pending.push_back({*index, SplitNames(node.attribute("collidesWith").value()), node});
     }
     for (const Pending& layer : pending) {
@@ -117,6 +123,15 @@ std::optional<PhysicsSettings> PhysicsSettings::Parse(std::string text, const st
                 return std::nullopt;
             }
             settings.SetCollides(layer.index, other->index, true);
+        }
+    }
+    // An on-demand piece gets its fixture when a partner comes near; two
+    // on-demand pieces would wait for each other forever.
+    for (const Pending& layer : pending) {
+        if (settings.IsOnDemand(layer.index) &&
+            (settings.CollisionMask(layer.index) & settings.OnDemandMask()) != 0) {
+            error = doc.Where(layer.node) + ": an onDemand layer may not collide with an onDemand layer";
+            return std::nullopt;
         }
     }
     return settings;
@@ -150,6 +165,19 @@ void PhysicsSettings::SetCollides(int layerA, int layerB, bool collide) {
     } else {
         a &= ~(1u << layerB);
         b &= ~(1u << layerA);
+    }
+}
+
+bool PhysicsSettings::IsOnDemand(int layer) const {
+    return layer >= 0 && layer < Layers::MAX_LAYERS && (onDemand & (1u << layer)) != 0;
+}
+
+void PhysicsSettings::SetOnDemand(int layer, bool value) {
+    assert(layer >= 0 && layer < Layers::MAX_LAYERS);
+    if (value) {
+        onDemand |= 1u << layer;
+    } else {
+        onDemand &= ~(1u << layer);
     }
 }
 

@@ -19,6 +19,12 @@ class Resources;
 //   </Physics>
 // The matrix is symmetric: two layers collide when either names the other.
 // It governs contacts and triggers alike; queries use their own masks.
+//
+// A layer marked onDemand="true" holds colliders that are many and meet few
+// others (the dots and bands of lines, say): each convex piece of them enters
+// the broad phase only while a collider of a layer it collides with comes
+// near, and costs nothing there otherwise. Queries, masses and callbacks see
+// them as always present. Two onDemand layers may not collide.
 class PhysicsSettings final {
 public:
     static constexpr const char* RESOURCE_NAME = "Settings/Physics";
@@ -46,10 +52,15 @@ public:
     // The layers that collide with `layer`, one bit a layer.
     [[nodiscard]] unsigned CollisionMask(int layer) const;
     void SetCollides(int layerA, int layerB, bool collide);
+    [[nodiscard]] bool IsOnDemand(int layer) const;
+    // The on-demand layers, one bit a layer.
+    [[nodiscard]] unsigned OnDemandMask() const { return onDemand; }
+    void SetOnDemand(int layer, bool value);
 
 private:
     std::vector<Layer> layers;
     std::array<unsigned, Layers::MAX_LAYERS> matrix{};
+    unsigned onDemand = 0;
 };
 
 }  // namespace inkloop::platform

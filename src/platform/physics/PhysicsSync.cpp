@@ -17,8 +17,6 @@ namespace inkloop::platform {
 
 namespace {
 
-constexpr float FRICTION = 0.4f;
-constexpr float DENSITY = 1.0f;  // kilograms a square metre
 // A transform closer than this to where the body was put stays where it is:
 // reparenting recomputes world placements with float round-off, which must
 // not read as a game move.
@@ -132,7 +130,7 @@ b2MassData ShapesMassData(const b2Body& body) {
     sum.I = 0.0f;
     for (const b2Fixture* fixture = body.GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext()) {
         b2MassData piece;
-        fixture->GetShape()->ComputeMass(&piece, DENSITY);
+        fixture->GetShape()->ComputeMass(&piece, SHAPE_DENSITY);
         sum.mass += piece.mass;
         sum.center += piece.mass * piece.center;
         sum.I += piece.I;
@@ -151,7 +149,9 @@ void PhysicsWorldImpl::ApplyBodyMass(BodyRecord& record) {
     if (body == nullptr || body->GetType() != b2_dynamicBody) {
         return;
     }
-    b2MassData data = ShapesMassData(*body);
+    RefreshBodyShapes(record);
+    // Box2D knows only the fixtures; the shapes kept outside it weigh as much.
+    b2MassData data = record.shapeOnlyCount > 0 ? ShapeMass(record) : ShapesMassData(*body);
     const float centerSquared = b2Dot(data.center, data.center);
     const float centralInertia = data.I - data.mass * centerSquared;
     const RigidBody* rigidBody = record.rigidBody;
@@ -297,10 +297,12 @@ void PhysicsWorldImpl::Resolve(ColliderRecord& record) {
     }
 
     DestroyFixtures(record);
+    shapeListsDirty = true;
     if (record.body != nullptr && (record.ownsBody || record.body != target)) {
         BodyRecord* old = record.body;
         std::erase(old->colliders, &record);
         old->massDirty = true;
+        old->shapesDirty = true;
         record.body = nullptr;
         if (record.ownsBody) {
             record.ownsBody = false;
@@ -326,6 +328,7 @@ void PhysicsWorldImpl::Resolve(ColliderRecord& record) {
     }
     if (target != nullptr && record.body != target) {
         target->colliders.push_back(&record);
+        target->shapesDirty = true;
     }
     record.body = target;
     record.layer = object.Layer();
@@ -359,10 +362,16 @@ void PhysicsWorldImpl::PollCollider(ColliderRecord& record) {
     }
     const int layer = record.collider->Layer();
     if (layer != record.layer) {
+        if (((partnerLayers >> layer) & 1u) != 0 || ((partnerLayers >> record.layer) & 1u) != 0) {
+            shapeListsDirty = true;
+        }
+        CountFixtures(record.layer, -static_cast<int>(record.fixtures.size()));
         record.layer = layer;
+        CountFixtures(record.layer, static_cast<int>(record.fixtures.size()));
         for (b2Fixture* fixture : record.fixtures) {
             fixture->Refilter();
         }
+        record.placementDirty = true;
         if (record.body != nullptr) {
             record.body->touched = true;
         }
@@ -376,9 +385,17 @@ void PhysicsWorldImpl::PollCollider(ColliderRecord& record) {
             record.body->touched = true;
         }
     }
+    // A new layer may be on demand, a trigger of several pieces is coarse:
+    // the shape is made again the other way.
+    const std::size_t pieces = record.mode == ShapeMode::Fixtures ? record.fixtures.size() : record.shapes.size();
+    if (ModeOf(record, pieces) != record.mode) {
+        record.shapeDirty = true;
+    }
 }
 
 void PhysicsWorldImpl::DestroyFixtures(ColliderRecord& record) {
+    CountFixtures(record.layer, -static_cast<int>(record.fixtures.size()));
+    std::fill(record.pieceFixtures.begin(), record.pieceFixtures.end(), nullptr);
     if (record.body != nullptr && record.body->body != nullptr) {
         for (b2Fixture* fixture : record.fixtures) {
             // Ends Box2D's contacts of the fixture through EndContact.
@@ -406,6 +423,27 @@ void PhysicsWorldImpl::RebuildDirtyShapes() {
     }
 }
 
+namespace {
+
+std::unique_ptr<b2Shape> MakeShape(const ShapePiece& piece) {
+    if (piece.kind == ShapePiece::Kind::Circle) {
+        auto circle = std::make_unique<b2CircleShape>();
+        circle->m_p = ToB2(piece.center);
+        circle->m_radius = piece.radius;
+        return circle;
+    }
+    // Every polygon piece passed ConvexShapeCheck, so Set cannot abort.
+    b2Vec2 points[b2_maxPolygonVertices];
+    for (int i = 0; i < piece.polygon.count; ++i) {
+        points[i] = ToB2(piece.polygon.points[static_cast<std::size_t>(i)]);
+    }
+    auto polygon = std::make_unique<b2PolygonShape>();
+    polygon->Set(points, piece.polygon.count);
+    return polygon;
+}
+
+}  // namespace
+
 void PhysicsWorldImpl::RebuildShape(ColliderRecord& record) {
     DestroyFixtures(record);
     record.shapeDirty = false;
@@ -419,38 +457,41 @@ void PhysicsWorldImpl::RebuildShape(ColliderRecord& record) {
     std::vector<ShapePiece> pieces;
     record.collider->BuildPieces(toBody, pieces);
 
-    b2FixtureDef def;
-    def.friction = FRICTION;
-    def.restitution = 0.0f;
-    // No density: ApplyBodyMass computes the mass once for all (see ShapesMassData).
-    def.density = 0.0f;
-    def.isSensor = record.isTrigger;
-    def.userData.pointer = reinterpret_cast<uintptr_t>(&record);
+    const ShapeMode mode = ModeOf(record, pieces.size());
+    if (mode != record.mode || mode != ShapeMode::Fixtures) {
+        shapeListsDirty = true;
+    }
+    record.mode = mode;
+    record.shapes.clear();
+    record.shapeBoxes.clear();
+    record.localBox = {};
+    b2Transform identity;
+    identity.SetIdentity();
     for (const ShapePiece& piece : pieces) {
         if (!InsideWorld(piece)) {
             Log::Warning("a piece of the collider on " + record.collider->GetObject().Name() +
                          " lies outside the world and is left out");
             continue;
         }
-        b2Fixture* fixture = nullptr;
-        if (piece.kind == ShapePiece::Kind::Circle) {
-            b2CircleShape circle;
-            circle.m_p = platform::ToB2(piece.center);
-            circle.m_radius = piece.radius;
-            def.shape = &circle;
-            fixture = body.body->CreateFixture(&def);
+        record.shapes.push_back(MakeShape(piece));
+        b2AABB box;
+        record.shapes.back()->ComputeAABB(&box, identity, 0);
+        record.shapeBoxes.push_back(box);
+        if (record.shapes.size() == 1) {
+            record.localBox = box;
         } else {
-            // Every polygon piece passed ConvexShapeCheck, so Set cannot abort.
-            b2Vec2 points[b2_maxPolygonVertices];
-            for (int i = 0; i < piece.polygon.count; ++i) {
-                points[i] = platform::ToB2(piece.polygon.points[static_cast<std::size_t>(i)]);
-            }
-            b2PolygonShape polygon;
-            polygon.Set(points, piece.polygon.count);
-            def.shape = &polygon;
-            fixture = body.body->CreateFixture(&def);
+            record.localBox.Combine(box);
         }
-        record.fixtures.push_back(fixture);
+    }
+    record.pieceFixtures.assign(mode == ShapeMode::OnDemand ? record.shapes.size() : 0, nullptr);
+    record.placementDirty = true;
+    body.shapesDirty = true;
+    if (mode == ShapeMode::Fixtures) {
+        for (const auto& shape : record.shapes) {
+            CreateFixture(record, *shape);
+        }
+        record.shapes.clear();
+        record.shapeBoxes.clear();
     }
     body.massDirty = true;
     body.touched = true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
@@ -48,6 +49,8 @@ std::optional<RaycastHit> PhysicsWorld::BoxCast(Vec2 center, Vec2 size, float an
 }
 
 bool PhysicsWorld::OverlapPoint(Vec2 point, unsigned mask) { return impl->OverlapPoint(point, mask); }
+
+PhysicsStats PhysicsWorld::Stats() const { return impl->Stats(); }
 
 PhysicsWorldImpl::PhysicsWorldImpl(Scene& owner, PhysicsSettings physicsSettings)
     : scene(owner), settings(std::move(physicsSettings)), world(std::make_unique<b2World>(ToB2(PhysicsWorld::GRAVITY))) {
@@ -120,9 +123,11 @@ void PhysicsWorldImpl::Unregister(Collider& collider) {
         return;
     }
     DestroyFixtures(*record);
+    shapeListsDirty = true;
     if (record->body != nullptr) {
         BodyRecord* body = record->body;
         std::erase(body->colliders, record);
+        body->shapesDirty = true;
         if (record->ownsBody) {
             DestroyBodyRecord(*body);
         } else {
@@ -175,6 +180,7 @@ BodyRecord& PhysicsWorldImpl::NewBodyRecord(SceneObject& object, RigidBody* rigi
 
 // Its colliders lose their fixtures with it and look for a body again.
 void PhysicsWorldImpl::DestroyBodyRecord(BodyRecord& body) {
+    shapeListsDirty = true;
     for (ColliderRecord* collider : body.colliders) {
         DestroyFixtures(*collider);
         collider->body = nullptr;
@@ -205,11 +211,15 @@ void PhysicsWorldImpl::Step(float dt) {
     PollBodies();
     ResolveAndPollColliders(true);
     RebuildDirtyShapes();
+    UpdateOnDemandFixtures(dt);
     ApplyMoves(dt);
+    const auto started = std::chrono::steady_clock::now();
     world->Step(dt, PhysicsWorld::VELOCITY_ITERATIONS, PhysicsWorld::POSITION_ITERATIONS);
+    box2dStepSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     RestoreMoves();
     ++pass;
     OverlapPass();
+    TriggerPass();
     DeliverEvents();
     WriteBack();
 }
@@ -219,6 +229,15 @@ void PhysicsWorldImpl::SyncForQuery() {
     CreatePendingBodies();
     ResolveAndPollColliders(false);
     RebuildDirtyShapes();
+}
+
+PhysicsStats PhysicsWorldImpl::Stats() const {
+    PhysicsStats stats;
+    stats.box2dStepSeconds = box2dStepSeconds;
+    stats.bodies = world->GetBodyCount();
+    stats.proxies = world->GetProxyCount();
+    stats.contacts = world->GetContactCount();
+    return stats;
 }
 
 bool PhysicsWorldImpl::InMask(const ColliderRecord& record, unsigned mask) {

@@ -17,6 +17,15 @@ class PhysicsWorldImpl;
 class RigidBody;
 class Scene;
 
+// What the world holds and what its last fixed step cost; for benchmarks and
+// for tests that pin down what the broad phase carries.
+struct PhysicsStats {
+    double box2dStepSeconds = 0.0;  // Box2D's own step, without our sync and callbacks
+    int bodies = 0;
+    int proxies = 0;   // broad-phase proxies: one a fixture
+    int contacts = 0;  // Box2D's contacts, touching or not
+};
+
 // The scene's physics (Box2D underneath): register it with
 // `scene.AddSystem(world)` and find it with `scene.GetSystem<PhysicsWorld>()`.
 // Bodies and colliders join it when they are enabled on an active object and
@@ -65,6 +74,8 @@ public:
     [[nodiscard]] std::optional<RaycastHit> BoxCast(Vec2 center, Vec2 size, float angleDegrees, Vec2 direction,
                                                     float distance, unsigned mask);
     [[nodiscard]] bool OverlapPoint(Vec2 point, unsigned mask);
+
+    [[nodiscard]] PhysicsStats Stats() const;
 
 private:
     friend class Collider;
