@@ -1,8 +1,8 @@
 // One physics step of a busy level against its budget of 1 ms: 10 drawn rings
-// (a dynamic body each, a band of about 300 points and 150 dots as child
-// colliders) tumbling with 20 dynamic obstacles onto a floor between walls.
-// The level is dropped again every 3 seconds so that the step never measures
-// a world gone to sleep.
+// (a dynamic body each, a band of about 300 points thinned at 0.05 as the game
+// thins a finished line, and 150 dots as child colliders) tumbling with 20
+// dynamic obstacles onto a floor between walls. The level is dropped again
+// every 3 seconds so that the step never measures a world gone to sleep.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -86,7 +86,7 @@ struct Level {
     std::unique_ptr<PhysicsWorld> world;
     std::vector<Placed> placed;
 
-    float thinning = 0.0f;  // the game's tolerance once a line is done, or 0 for the raw band
+    float thinning = 0.0f;  // the tolerance a finished band is thinned at, or 0 for the raw band
 
     explicit Level(BodyType ringType, float bandThinning = 0.0f) : thinning(bandThinning) {
         Resources resources(INKLOOP_SOURCE_DIR "/resources");
@@ -159,7 +159,10 @@ struct Level {
     }
 };
 
-void Run(benchmark::State& state, BodyType ringType, float thinning = 0.0f) {
+// The game thins every finished line's band at this tolerance.
+constexpr float GAME_THINNING = 0.05f;
+
+void Run(benchmark::State& state, BodyType ringType, float thinning = GAME_THINNING) {
     Level level(ringType, thinning);
     int steps = 0;
     for (auto _ : state) {
@@ -177,9 +180,10 @@ void Run(benchmark::State& state, BodyType ringType, float thinning = 0.0f) {
 void BM_StepTenDynamicRings(benchmark::State& state) { Run(state, BodyType::Dynamic); }
 BENCHMARK(BM_StepTenDynamicRings)->Unit(benchmark::kMicrosecond);
 
-// The same rings with their bands thinned at 0.05, as lines are once drawn.
-void BM_StepTenDynamicRingsThinned(benchmark::State& state) { Run(state, BodyType::Dynamic, 0.05f); }
-BENCHMARK(BM_StepTenDynamicRingsThinned)->Unit(benchmark::kMicrosecond);
+// The same rings with their raw bands of about 300 points, to show what the
+// thinning saves; no budget: the game never steps a band it has not thinned.
+void BM_StepTenDynamicRingsUnthinned(benchmark::State& state) { Run(state, BodyType::Dynamic, 0.0f); }
+BENCHMARK(BM_StepTenDynamicRingsUnthinned)->Unit(benchmark::kMicrosecond);
 
 // The level before the first stroke: rings hang kinematic, so every pair with
 // them comes from our own overlap pass.

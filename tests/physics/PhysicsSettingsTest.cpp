@@ -29,6 +29,11 @@ TEST(PhysicsSettings, GameFileDefinesLayersAndASymmetricMatrix) {
     EXPECT_TRUE(settings.Collides(platform, stopper));
     EXPECT_EQ(settings.CollisionMask(stopper), 1u << platform);
     EXPECT_EQ(settings.CollisionMask(Layers::NameToLayer("DotHide")), 0u);
+    // A line's band and dots wait outside the broad phase; what they meet does not.
+    EXPECT_TRUE(settings.IsOnDemand(line));
+    EXPECT_TRUE(settings.IsOnDemand(Layers::NameToLayer("Dot")));
+    EXPECT_FALSE(settings.IsOnDemand(obstacle));
+    EXPECT_FALSE(settings.IsOnDemand(Layers::NameToLayer("Player")));
 }
 
 TEST(PhysicsSettings, DefectsAreReportedWithTheirLine) {
@@ -43,6 +48,11 @@ TEST(PhysicsSettings, DefectsAreReportedWithTheirLine) {
         {"<Physics><Layer index=\"1\" name=\"A\"/><Layer index=\"1\" name=\"B\"/></Physics>", "twice"},
         {"<Physics><Layer index=\"1\" name=\"A\" collidesWith=\"Ghost\"/></Physics>", "unknown layer 'Ghost'"},
         {"<Physics><Rule/></Physics>", "only <Layer>"},
+        {"<Physics><Layer index=\"1\" name=\"A\" onDemand=\"yes\"/></Physics>", "onDemand must be true or false"},
+        // Two on-demand pieces would each wait for the other to come near.
+        {"<Physics><Layer index=\"1\" name=\"A\" collidesWith=\"B\" onDemand=\"true\"/>"
+         "<Layer index=\"2\" name=\"B\" onDemand=\"true\"/></Physics>",
+         "may not collide with an onDemand layer"},
         {"<Physics><Layer", "Physics.xml"},
     };
     for (const Case& c : cases) {

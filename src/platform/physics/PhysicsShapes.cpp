@@ -7,6 +7,7 @@
 // both kinds as if all their pieces were always there.
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsInternal.h"
@@ -28,7 +29,20 @@ b2AABB Grown(b2AABB box, float by) {
     return box;
 }
 
-float Travel(const b2Body& body, float dt) { return body.GetLinearVelocity().Length() * dt * STEPS_OF_TRAVEL; }
+// How far any point of a body within `reach` of its centre of mass may move
+// in STEPS_OF_TRAVEL steps, turning included.
+float Travel(const b2Body& body, float reach, float dt) {
+    const float speed = body.GetLinearVelocity().Length() + std::fabs(body.GetAngularVelocity()) * reach;
+    return speed * dt * STEPS_OF_TRAVEL;
+}
+
+// The farthest a point of the box lies from the body's centre of mass.
+float ReachOf(const b2Body& body, const b2AABB& local) {
+    const b2Vec2 c = body.GetLocalCenter();
+    const float dx = std::max(std::fabs(local.lowerBound.x - c.x), std::fabs(local.upperBound.x - c.x));
+    const float dy = std::max(std::fabs(local.lowerBound.y - c.y), std::fabs(local.upperBound.y - c.y));
+    return std::sqrt(dx * dx + dy * dy);
+}
 
 void AddMass(b2MassData& sum, const b2Shape& shape) {
     b2MassData part;
@@ -177,7 +191,10 @@ void PhysicsWorldImpl::UpdateOnDemandFixtures(float dt) {
                 box.Combine(fixture->GetAABB(0));
             }
         }
-        present.push_back({record, Grown(box, Travel(body, dt))});
+        // The box's own half diagonal bounds how far its points lie from the centre.
+        const b2Vec2 half = box.GetExtents();
+        const float reach = half.Length() + b2Distance(box.GetCenter(), body.GetWorldCenter());
+        present.push_back({record, Grown(box, Travel(body, reach, dt))});
     }
     std::vector<Partner> near;
     for (auto& owned : bodies) {
@@ -189,7 +206,7 @@ void PhysicsWorldImpl::UpdateOnDemandFixtures(float dt) {
         if (body.onDemand.empty()) {
             continue;
         }
-        const float travel = Travel(*body.body, dt);
+        const float travel = Travel(*body.body, ReachOf(*body.body, body.shapeOnlyBox), dt);
         const b2AABB bodyBox = Grown(WorldBox(body.shapeOnlyBox, body.body->GetTransform()), travel + LEAVE_MARGIN);
         near.clear();
         for (const Partner& partner : present) {
