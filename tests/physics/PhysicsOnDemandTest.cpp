@@ -108,6 +108,12 @@ TEST(PhysicsOnDemand, QueriesAndMassesSeePiecesWithoutFixtures) {
     ASSERT_TRUE(cast);
     EXPECT_EQ(cast->collider->GetObject().Name(), "Dot_20");
     EXPECT_NEAR(cast->distance, 3.0f - 1.06f - 0.05f, 2e-2f);
+    // A cast that starts on a dot touches it where it stands.
+    cast = s.world.BoxCast({1.0f, 0.05f}, {0.05f, 0.05f}, 0.0f, {1.0f, 0.0f}, 1.0f, dots);
+    ASSERT_TRUE(cast);
+    EXPECT_EQ(cast->collider->GetObject().Name(), "Dot_0");
+    EXPECT_FLOAT_EQ(cast->distance, 0.0f);
+    EXPECT_NEAR(Vec2::Distance(cast->point, {1.0f, 0.05f}), 0.0f, 0.06f);
 }
 
 TEST(PhysicsOnDemand, ABandFallsOntoTheFloorAndRestsThereWithFewPiecesInTheBroadPhase) {

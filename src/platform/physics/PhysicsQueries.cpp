@@ -59,14 +59,15 @@ b2Vec2 NearestFaceNormal(const b2PolygonShape& polygon, const b2Transform& place
 // fixture (its skin included) nearest the box's centre, the normal pointing
 // from there to the centre. A centre inside the fixture is itself that point,
 // with the normal of the face it lies closest to (a circle's: outward).
-std::pair<b2Vec2, b2Vec2> StartContact(const b2Fixture& fixture, b2Vec2 center, b2Vec2 fallbackNormal) {
+std::pair<b2Vec2, b2Vec2> StartContact(const b2Shape& shape, const b2Transform& xf, b2Vec2 center,
+                                       b2Vec2 fallbackNormal) {
     b2CircleShape point;
     point.m_radius = 0.0f;
     point.m_p = center;
     b2DistanceInput input;
-    input.proxyA.Set(fixture.GetShape(), 0);
+    input.proxyA.Set(&shape, 0);
     input.proxyB.Set(&point, 0);
-    input.transformA = fixture.GetBody()->GetTransform();
+    input.transformA = xf;
     input.transformB.SetIdentity();
     input.useRadii = true;
     b2SimplexCache cache;
@@ -78,12 +79,12 @@ std::pair<b2Vec2, b2Vec2> StartContact(const b2Fixture& fixture, b2Vec2 center, 
         normal.Normalize();
         return {output.pointA, normal};
     }
-    if (fixture.GetType() == b2Shape::e_polygon) {
-        const auto& polygon = *static_cast<const b2PolygonShape*>(fixture.GetShape());
+    if (shape.GetType() == b2Shape::e_polygon) {
+        const auto& polygon = static_cast<const b2PolygonShape&>(shape);
         return {center, NearestFaceNormal(polygon, input.transformA, center)};
     }
-    if (fixture.GetType() == b2Shape::e_circle) {
-        const auto& circle = *static_cast<const b2CircleShape*>(fixture.GetShape());
+    if (shape.GetType() == b2Shape::e_circle) {
+        const auto& circle = static_cast<const b2CircleShape&>(shape);
         b2Vec2 normal = center - b2Mul(input.transformA, circle.m_p);
         if (normal.Normalize() > b2_epsilon) {
             return {center, normal};
@@ -236,33 +237,35 @@ std::optional<RaycastHit> PhysicsWorldImpl::BoxCast(Vec2 center, Vec2 size, floa
     // A box that starts overlapping a collider hits it at distance 0, where it
     // touches it. Reporting the box's own centre instead sent a drag beside a
     // slanted wall a dot width ahead of the pointer and back again.
+    struct Touching {
+        ColliderRecord* record;
+        const b2Shape* shape;
+        b2Transform xf;
+    };
     ColliderRecord* overlapped = nullptr;
-    std::vector<b2Fixture*> touching;  // of every overlapped collider; the first one's are used
-    QueryWorld(*world, startBox, [&](b2Fixture* fixture) {
-        ColliderRecord* record = RecordOf(fixture);
-        if (InMask(*record, mask) &&
-            b2TestOverlap(&box, 0, fixture->GetShape(), 0, start, fixture->GetBody()->GetTransform())) {
-            touching.push_back(fixture);
-            if (overlapped == nullptr || record->id < overlapped->id) {
-                overlapped = record;
+    std::vector<Touching> touching;  // pieces of every overlapped collider; the first one's are used
+    auto touch = [&](ColliderRecord& record, const b2Shape& shape, const b2Transform& xf) {
+        if (b2TestOverlap(&box, 0, &shape, 0, start, xf)) {
+            touching.push_back({&record, &shape, xf});
+            if (overlapped == nullptr || record.id < overlapped->id) {
+                overlapped = &record;
             }
         }
         return true;
+    };
+    QueryWorld(*world, startBox, [&](b2Fixture* fixture) {
+        ColliderRecord* record = RecordOf(fixture);
+        return !InMask(*record, mask) || touch(*record, *fixture->GetShape(), fixture->GetBody()->GetTransform());
     });
-    ForEachShapeOnly(startBox, mask, [&](ColliderRecord& record, const b2Shape& shape, const b2Transform& xf) {
-        if ((overlapped == nullptr || record.id < overlapped->id) && b2TestOverlap(&box, 0, &shape, 0, start, xf)) {
-            overlapped = &record;
-        }
-        return true;
-    });
+    ForEachShapeOnly(startBox, mask, touch);
     if (overlapped != nullptr) {
         // A polygon collider is several convex pieces: the nearest piece decides.
         std::optional<std::pair<b2Vec2, b2Vec2>> nearest;
-        for (b2Fixture* fixture : touching) {
-            if (RecordOf(fixture) != overlapped) {
+        for (const Touching& piece : touching) {
+            if (piece.record != overlapped) {
                 continue;
             }
-            const auto contact = StartContact(*fixture, ToB2(center), ToB2(-unit));
+            const auto contact = StartContact(*piece.shape, piece.xf, ToB2(center), ToB2(-unit));
             if (!nearest || b2DistanceSquared(contact.first, ToB2(center)) <
                                 b2DistanceSquared(nearest->first, ToB2(center))) {
                 nearest = contact;
