@@ -250,7 +250,7 @@ TEST_F(DotLineScene, DroppedRingPassesIntoARestingRingAndBothHideWhatTheOtherEnc
 // again, not keep falling at the eased half speed.
 TEST_F(DotLineScene, ARingThatGrazesAnotherEndsAtFullTime) {
     DotLine& resting = LevelRing("Lines/Ring", {0.0f, 0.0f, 0.0f}, BodyType::Kinematic);
-    DotLine& grazing = DrawRing({2.05f, 8.0f}, 1.0f, BodyType::Dynamic);
+    DotLine& grazing = DrawRing({2.065f, 8.0f}, 1.0f, BodyType::Dynamic);
     double overlapStart = -1.0;
     double overlapEnd = -1.0;
     double now = 0.0;
