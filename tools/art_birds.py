@@ -189,7 +189,7 @@ def clips(n):
     preen = " ".join(art + f for f in ("Preen1", "Preen2", "Preen2", "Preen1"))
     fly = " ".join(art + f for f in ("Fly1", "Fly2", "Fly3", "Fly2"))
     drop = " ".join(art + f for f in ("Drop1", "Drop2"))
-    return f"1 0.15 {idle}; 2 0.12 once rest=2.5 {preen}; 3 0.07 {fly}; 4 0.1 {drop}"
+    return f"1 0.15 {idle}; 2 0.12 once rest=4 {preen}; 3 0.07 {fly}; 4 0.1 {drop}"
 
 
 def bird_template(n, bird):

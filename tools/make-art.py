@@ -170,7 +170,7 @@ def button(face, lip):
     return svg(w, h, [
         rect(0, 9, w, h - 9, lip, rx=40),
         rect(0, 0, w, h - 9, face, rx=40),
-        rect(26, 9, w - 52, 24, "#FFFFFF", rx=12, extra='fill-opacity="0.18"'),
+        rect(40, 10, w - 80, 18, "#FFFFFF", rx=9, extra='fill-opacity="0.14"'),
     ])
 
 
