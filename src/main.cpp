@@ -17,17 +17,19 @@ using namespace inkloop;
 
 namespace {
 
-fs::path DefaultResources(const char* argv0) {
-    // Next to the executable's build tree first, then the working folder.
+// The content folder when none is given: where an installed copy keeps it (from
+// the binary's folder, so an unpacked tree works anywhere), next to the binary,
+// the source tree of a build folder, then the working folder.
+fs::path DefaultResources() {
     std::error_code error;
     const fs::path exe = fs::canonical("/proc/self/exe", error);
-    for (const fs::path& candidate : {exe.parent_path() / "resources", exe.parent_path().parent_path().parent_path() / "resources",
-                                      fs::current_path() / "resources"}) {
+    const fs::path bin = exe.parent_path();
+    for (const fs::path& candidate : {bin / INKLOOP_RESOURCES_FROM_BIN, bin / "resources",
+                                      bin.parent_path().parent_path() / "resources", fs::current_path() / "resources"}) {
         if (fs::is_directory(candidate / "Levels", error)) {
-            return candidate;
+            return candidate.lexically_normal();
         }
     }
-    (void)argv0;
     return fs::current_path() / "resources";
 }
 
@@ -61,8 +63,12 @@ int main(int argc, char** argv) {
         std::cout << CommandLine::Usage();
         return 0;
     }
+    if (commandLine->version) {
+        std::cout << "inkloop " << INKLOOP_VERSION << '\n';
+        return 0;
+    }
     const fs::path resources =
-        commandLine->resourcesDir.empty() ? DefaultResources(argv[0]) : fs::path(commandLine->resourcesDir);
+        commandLine->resourcesDir.empty() ? DefaultResources() : fs::path(commandLine->resourcesDir);
     if (commandLine->checkContent) {
         return CheckContent(resources);
     }

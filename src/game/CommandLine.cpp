@@ -106,6 +106,15 @@ const std::map<std::string, ValueSetter>& ValueOptions() {
     return options;
 }
 
+// The options that take no value.
+bool* Flag(CommandLine& c, const std::string& name) {
+    if (name == "--headless") return &c.headless;
+    if (name == "--check-content") return &c.checkContent;
+    if (name == "--help" || name == "-h") return &c.help;
+    if (name == "--version") return &c.version;
+    return nullptr;
+}
+
 }  // namespace
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments, std::string& error) {
@@ -117,12 +126,12 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             value = name.substr(equals + 1);
             name = name.substr(0, equals);
         }
-        if (name == "--headless" || name == "--check-content" || name == "--help" || name == "-h") {
+        if (bool* flag = Flag(result, name)) {
             if (value) {
                 error = name + " takes no value";
                 return std::nullopt;
             }
-            (name == "--headless" ? result.headless : name == "--check-content" ? result.checkContent : result.help) = true;
+            *flag = true;
             continue;
         }
         auto option = ValueOptions().find(name);
@@ -168,6 +177,7 @@ std::string CommandLine::Usage() {
            "  --screen WxH          headless: the screen's size in pixels (default 1080x1920)\n"
            "  --ads=ready|never|skip|fail  how the local advert service answers\n"
            "  --check-content       load every level, template and asset; list defects as file:line: reason\n"
+           "  --version             the version of the game\n"
            "  --help                this text\n";
 }
 

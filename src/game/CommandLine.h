@@ -11,6 +11,7 @@ struct CommandLine {
     bool headless = false;
     bool checkContent = false;
     bool help = false;
+    bool version = false;
     int level = 0;  // 0: the saved display level
     std::string dataDir;
     std::string resourcesDir;

@@ -16,6 +16,7 @@
 #include "game/GameSession.h"
 #include "game/GameWorld.h"
 #include "platform/app/Application.h"
+#include "platform/app/StopSignals.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -32,6 +33,9 @@ namespace {
 
 constexpr int EXIT_UNEXPECTED = 1;
 constexpr int EXIT_NOT_STARTED = 3;
+constexpr int EXIT_NOT_WRITTEN = 4;  // a screenshot or recording asked for was not written
+// A run ended by SIGTERM or SIGINT exits with 128 + the signal, as a shell reports it.
+constexpr int EXIT_SIGNAL_BASE = 128;
 
 // A throw-away data folder for a headless run that was given none.
 class ScratchFolder final {
@@ -113,9 +117,39 @@ void ShiftReplay(platform::Replay& replay, const CommandLine& commandLine) {
                  static_cast<float>(-commandLine.replayShiftY * pixelsPerUnitY));
 }
 
+// --record in a headless run writes what the pointer does, a replay's samples
+// included; nothing when no recording was asked for.
+bool OpenRecorder(const CommandLine& commandLine, GameSession& session,
+                  std::unique_ptr<platform::ReplayRecorder>& recorder) {
+    if (commandLine.recordFile.empty()) {
+        return true;
+    }
+    recorder = std::make_unique<platform::ReplayRecorder>(session.Pointer(),
+                                                          [&session] { return SinceLevelStart(session); });
+    return recorder->Open(commandLine.recordFile);
+}
+
+int ExitCode(const RunResult& run, const CommandLine& commandLine, bool outputsWritten, int stopSignal) {
+    if (run.result == "stopped") {
+        return EXIT_SIGNAL_BASE + stopSignal;
+    }
+    if (run.result == "error") {
+        return EXIT_NOT_STARTED;
+    }
+    if (!outputsWritten) {
+        return EXIT_NOT_WRITTEN;
+    }
+    if (!commandLine.expect.empty() && commandLine.expect != run.result) {
+        return EXIT_UNEXPECTED;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int RunHeadless(const CommandLine& commandLine, const fs::path& resources) {
+    // Before anything starts SDL, which would take the two signals for itself.
+    platform::StopSignals stopSignals;
     ScratchFolder scratch;
     GameSessionOptions options;
     options.resourcesDir = resources;
@@ -152,6 +186,12 @@ int RunHeadless(const CommandLine& commandLine, const fs::path& resources) {
         player = std::make_unique<platform::ReplayPlayer>(std::move(*replay), session.Pointer(),
                                                           [&session] { return SinceLevelStart(session); });
     }
+    std::unique_ptr<platform::ReplayRecorder> recorder;
+    if (!OpenRecorder(commandLine, session, recorder)) {
+        run.result = "error";
+        std::cout << JsonLine(run) << std::endl;
+        return EXIT_NOT_STARTED;
+    }
 
     bool screenshotTaken = false;
     auto takeScreenshot = [&] {
@@ -174,6 +214,10 @@ int RunHeadless(const CommandLine& commandLine, const fs::path& resources) {
     }
     const bool screenshotAtTime = !commandLine.screenshotFile.empty() && commandLine.screenshotAt >= 0;
     while (run.result == "timeout" && session.RealSeconds() < commandLine.maxSeconds) {
+        if (stopSignals.Received() != 0) {
+            run.result = "stopped";
+            break;
+        }
         if (screenshotAtTime && !screenshotTaken && session.NextFrameSeconds() >= commandLine.screenshotAt) {
             session.DrawNextFrame();
         }
@@ -197,14 +241,8 @@ int RunHeadless(const CommandLine& commandLine, const fs::path& resources) {
     takeScreenshot();
     std::cout << JsonLine(run) << std::endl;
     session.Quit();
-
-    if (run.result == "error") {
-        return EXIT_NOT_STARTED;
-    }
-    if (!commandLine.expect.empty() && commandLine.expect != run.result) {
-        return EXIT_UNEXPECTED;
-    }
-    return 0;
+    const bool written = (commandLine.screenshotFile.empty() || screenshotTaken) && (!recorder || recorder->IsOpen());
+    return ExitCode(run, commandLine, written, stopSignals.Received());
 }
 
 int RunWindow(const CommandLine& commandLine, const fs::path& resources) {

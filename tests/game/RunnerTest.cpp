@@ -1,8 +1,16 @@
 // The game binary as a player or CI runs it.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
+#include <fcntl.h>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "GameFixture.h"
 #include "game/Constants.h"
@@ -70,4 +78,87 @@ TEST_F(GameFixture, ALevelWhoseRingFallsWithTheBirdIntoABoundIsLostOnceAllRests)
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("\"result\":\"lose\""), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("\"ink_used\":1200"), std::string::npos) << run.output;
+}
+
+namespace {
+
+// Runs the game with a stop signal already waiting for it: the signal is blocked
+// before the game starts and sent at once, so it arrives when the game unblocks it
+// to listen, whatever the timing.
+GameRun RunGameStoppedBy(int signal, const std::string& arguments) {
+    std::vector<std::string> words{INKLOOP_BINARY};
+    std::istringstream split(arguments);
+    for (std::string word; split >> word;) {
+        words.push_back(word);
+    }
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    int out[2];
+    if (pipe(out) != 0) {
+        return {};
+    }
+    sigset_t stop;
+    sigset_t previous;
+    sigemptyset(&stop);
+    sigaddset(&stop, signal);
+    pthread_sigmask(SIG_BLOCK, &stop, &previous);
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, STDERR_FILENO);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    close(out[1]);
+    kill(child, signal);
+    GameRun run;
+    char buffer[512];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) {
+        run.output.append(buffer, static_cast<size_t>(n));
+    }
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+}  // namespace
+
+TEST_F(GameFixture, AHeadlessRunEndsCleanlyOnSigtermAndSigint) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        const GameRun run =
+            RunGameStoppedBy(signal, "--headless --level 1 --max-seconds 30000 --resources " + resources.string());
+        EXPECT_EQ(run.exitCode, 128 + signal);
+        EXPECT_NE(run.output.find("\"level\":1,\"real_level\":1,\"result\":\"stopped\""), std::string::npos)
+            << run.output;
+    }
+}
+
+TEST_F(GameFixture, AHeadlessRunRecordsWhatItPlays) {
+    const std::string recorded = (root / "recorded.replay").string();
+    const std::string solution = std::string(INKLOOP_SOURCE_DIR) + "/tests/solutions/1.replay";
+    const std::string common = " --headless --level 1 --expect win --resources " + resources.string();
+    const GameRun first = RunGame("--replay " + solution + " --record " + recorded + common);
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    const GameRun again = RunGame("--replay " + recorded + common);
+    EXPECT_EQ(again.exitCode, 0) << again.output;
+    EXPECT_EQ(again.output, first.output) << "the recording plays the same game";
+}
+
+TEST_F(GameFixture, OutputThatCannotBeWrittenFailsTheRun) {
+    const std::string nowhere = (root / "no-such-folder").string();
+    const std::string common = " --headless --level 1 --max-seconds 0.5 --resources " + resources.string();
+    const GameRun screenshot = RunGame("--screenshot " + nowhere + "/shot.png" + common);
+    EXPECT_EQ(screenshot.exitCode, 4);
+    EXPECT_NE(screenshot.output.find("\"result\":\"timeout\""), std::string::npos) << screenshot.output;
+    const GameRun record = RunGame("--record " + nowhere + "/run.replay" + common);
+    EXPECT_EQ(record.exitCode, 3);
+    EXPECT_NE(record.output.find("\"result\":\"error\""), std::string::npos) << record.output;
 }
