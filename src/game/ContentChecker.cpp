@@ -1,11 +1,16 @@
 #include "game/ContentChecker.h"
 
+#include <algorithm>
+#include <cctype>
+#include <functional>
 #include <set>
 
+#include "game/LevelChecker.h"
 #include "game/LevelConfig.h"
 #include "game/LevelFile.h"
 #include "game/StorePencilConfig.h"
 #include "game/ThemeConfig.h"
+#include "platform/content/ComponentRegistry.h"
 #include "platform/content/DataAsset.h"
 #include "platform/content/Resources.h"
 #include "platform/content/Template.h"
@@ -24,14 +29,31 @@ bool EndsWith(const std::string& text, std::string_view suffix) {
 
 std::string WithoutExtension(const std::string& file) { return file.substr(0, file.rfind('.')); }
 
+// Loads every asset of a folder; `more` looks further into each one that loads.
 template <class T>
-void CheckAssetFolder(const platform::Resources& resources, const std::string& folder, std::vector<std::string>& out) {
+void CheckAssetFolder(const platform::Resources& resources, const std::string& folder, std::vector<std::string>& out,
+                      const std::function<void(const std::string&, const T&)>& more = {}) {
     for (const std::string& name : resources.List(folder)) {
         std::string error;
-        if (!platform::DataAsset::Load<T>(resources, name, T::TYPE_NAME, error)) {
+        auto asset = platform::DataAsset::Load<T>(resources, name, T::TYPE_NAME, error);
+        if (!asset) {
             out.push_back(error);
+        } else if (more) {
+            more(name, *asset);
         }
     }
+}
+
+bool HasComponent(const platform::TemplateNode& node, const std::string& type) {
+    return std::any_of(node.components.begin(), node.components.end(),
+                       [&type](const platform::TemplateComponent& component) { return component.type == type; });
+}
+
+// "Levels/12.xml": a level file's name is its number.
+bool IsLevelFileName(const std::string& file) {
+    const std::string stem = WithoutExtension(file.substr(file.find('/') + 1));
+    return EndsWith(file, ".xml") && !stem.empty() && stem.size() < 9 && stem.front() != '0' &&
+           std::all_of(stem.begin(), stem.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
 }
 
 }  // namespace
@@ -69,46 +91,99 @@ void ContentChecker::CheckSettings() {
     }
 }
 
+const platform::Template* ContentChecker::TemplateNamed(const std::string& name) {
+    auto known = templates.find(name);
+    if (known != templates.end()) {
+        return known->second.get();
+    }
+    std::unique_ptr<platform::Template> parsed;
+    std::string error;
+    if (auto text = resources.ReadText(name, ".xml")) {
+        if (auto tmpl = platform::Template::Parse(std::move(*text), name + ".xml", error)) {
+            parsed = std::make_unique<platform::Template>(std::move(*tmpl));
+        }
+    }
+    return templates.emplace(name, std::move(parsed)).first->second.get();
+}
+
 void ContentChecker::CheckTemplates() {
     platform::Scene scratch;
     for (const std::string& file : resources.ListRecursive("Prefabs")) {
-        if (!EndsWith(file, ".xml")) {
-            continue;
-        }
-        auto text = resources.ReadText(WithoutExtension(file), ".xml");
-        std::string error;
-        auto tmpl = text ? platform::Template::Parse(std::move(*text), file, error) : std::nullopt;
-        if (!tmpl) {
-            Report(text ? error : file + ":0: unreadable");
-            continue;
-        }
-        if (!tmpl->Validate(scratch, error)) {
-            Report(error);
+        if (EndsWith(file, ".xml")) {
+            CheckTemplate(scratch, WithoutExtension(file));
         }
     }
-    std::string error;
-    auto sceneText = resources.ReadText("Scenes/Game", ".xml");
-    if (!sceneText) {
+    if (!resources.Find("Scenes/Game", {".xml"})) {
         Report("Scenes/Game.xml:0: the game scene is missing");
-    } else if (auto scene = platform::Template::Parse(std::move(*sceneText), "Scenes/Game.xml", error);
-               !scene || !scene->Validate(scratch, error)) {
+    } else {
+        CheckTemplate(scratch, "Scenes/Game");
+    }
+}
+
+void ContentChecker::CheckTemplate(platform::Scene& scratch, const std::string& name) {
+    const std::string file = name + ".xml";
+    auto text = resources.ReadText(name, ".xml");
+    std::string error;
+    auto tmpl = text ? platform::Template::Parse(std::move(*text), file, error) : std::nullopt;
+    if (!tmpl) {
+        Report(text ? error : file + ":0: unreadable");
+        return;
+    }
+    if (!tmpl->Validate(scratch, error)) {
         Report(error);
+        return;
+    }
+    CheckReferences(file, tmpl->Root());
+}
+
+// Fields that name a template or a picture must name one that is there, and a
+// named template must carry the parts its user needs on its root.
+void ContentChecker::CheckReferences(const std::string& file, const platform::TemplateNode& node) {
+    for (const platform::TemplateComponent& component : node.components) {
+        const platform::ComponentRegistry::Entry* type = platform::ComponentRegistry::Find(component.type);
+        for (const auto& [field, value] : component.fields) {
+            const platform::FieldRule* rule = type != nullptr ? type->rule(field) : nullptr;
+            if (rule == nullptr || value.empty()) {
+                continue;
+            }
+            const std::string where = file + ":" + std::to_string(component.line) + ": " + component.type + "." + field;
+            if (rule->names == platform::FieldRule::Names::Sprite && !resources.Find(value, {".svg", ".png"})) {
+                Report(where + ": picture " + value + " not found");
+            } else if (rule->names == platform::FieldRule::Names::Template) {
+                const platform::Template* named = TemplateNamed(value);
+                if (named == nullptr) {
+                    Report(where + ": template " + value + " not found or malformed");
+                    continue;
+                }
+                for (const std::string& part : rule->parts) {
+                    if (!HasComponent(named->Root(), part)) {
+                        Report(where + ": template " + value + " has no " + part + " on its root");
+                    }
+                }
+            }
+        }
+    }
+    for (const platform::TemplateNode& child : node.children) {
+        CheckReferences(file, child);
     }
 }
 
 void ContentChecker::CheckLevels() {
-    const auto levels = resources.List("Levels", ".xml");
-    std::set<std::string> names(levels.begin(), levels.end());
+    // Level files are numbered 1..n with no gap, each with its configuration;
+    // anything else in the folder is not a level.
+    std::set<std::string> names;
     for (const std::string& file : resources.ListRecursive("Levels")) {
-        if (!EndsWith(file, ".xml") || names.count(WithoutExtension(file)) == 0) {
-            Report(file + ":0: not a level file: only .xml files directly in Levels are played");
+        if (IsLevelFileName(file)) {
+            names.insert(WithoutExtension(file));
+        } else {
+            Report(file + ":0: not a level file: the Levels folder holds only level files named by their number (1.xml, "
+                          "2.xml, ...)");
         }
     }
-    // Level files are numbered 1..n with no gap, each with its configuration.
-    for (std::size_t n = 1; n <= levels.size(); ++n) {
+    for (std::size_t n = 1; n <= names.size(); ++n) {
         const std::string name = "Levels/" + std::to_string(n);
         if (names.count(name) == 0) {
-            Report(name + ".xml:0: missing: the level files must be numbered 1 to " + std::to_string(levels.size()));
+            Report(name + ".xml:0: missing: the level files must be numbered 1 to " + std::to_string(names.size()));
             continue;
         }
         CheckLevel(name);
@@ -128,26 +203,21 @@ void ContentChecker::CheckLevel(const std::string& name) {
         Report(text ? error : source + ":0: unreadable");
         return;
     }
-    bool hasBird = false;
-    for (const LevelPlacement& placement : *placements) {
-        if (placement.name.rfind("Birds_Player", 0) == 0) {
-            hasBird = true;  // the chosen bird's template is placed, whatever the asset says
-            continue;
-        }
-        if (!resources.Find(placement.templatePath, {".xml"})) {
-            Report(source + ":" + std::to_string(placement.line) + ": template " + placement.templatePath +
-                   " not found");
-        }
-    }
-    if (!hasBird) {
-        Report(source + ":1: the level has no bird (an object named Birds_Player)");
+    LevelChecker level(source, [this](const std::string& templateName) { return TemplateNamed(templateName); });
+    for (std::string& defect : level.Check(*placements)) {
+        Report(std::move(defect));
     }
 }
 
 void ContentChecker::CheckAssets() {
     CheckAssetFolder<LevelConfig>(resources, "LevelConfigs", defects);
     CheckAssetFolder<ThemeConfig>(resources, "ThemeConfigs", defects);
-    CheckAssetFolder<StorePencilConfig>(resources, "PencilConfigs", defects);
+    CheckAssetFolder<StorePencilConfig>(
+        resources, "PencilConfigs", defects, [this](const std::string& name, const StorePencilConfig& pencil) {
+            if (!pencil.pencil.empty() && !resources.Find(pencil.pencil, {".svg", ".png"})) {
+                Report(name + ".xml:1: pencil: picture " + pencil.pencil + " not found");
+            }
+        });
     if (!resources.Find("PencilConfigs/1", {".xml"})) {
         Report("PencilConfigs/1.xml:0: missing: pencil 1 is always owned");
     }

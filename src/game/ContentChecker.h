@@ -1,16 +1,25 @@
 #pragma once
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/content/Template.h"
+
 namespace inkloop::platform {
 class Resources;
+class Scene;
 }
 
 namespace inkloop {
 
 // Loads every level, template and data asset of a content folder and lists
-// each defect as "file:line: reason" (line 0 when a whole file is missing).
+// each defect as "file:line: reason" (line 0 when a whole file is missing):
+// what will not load, values out of range, templates and pictures that fields
+// name but the folder lacks, parts a template must carry, settings past the
+// content limits, files in Levels that are not levels, and what would lock a
+// level (see LevelChecker).
 // Component types and layers must be registered before it runs.
 class ContentChecker final {
 public:
@@ -25,6 +34,10 @@ public:
 private:
     void CheckSettings();
     void CheckTemplates();
+    void CheckTemplate(platform::Scene& scratch, const std::string& name);
+    void CheckReferences(const std::string& file, const platform::TemplateNode& node);
+    // A parsed template by resource name, read once; null when missing or malformed.
+    const platform::Template* TemplateNamed(const std::string& name);
     void CheckLevels();
     void CheckAssets();
     void CheckLevel(const std::string& name);
@@ -32,6 +45,7 @@ private:
 
     const platform::Resources& resources;
     std::vector<std::string> defects;
+    std::map<std::string, std::unique_ptr<platform::Template>> templates;
 };
 
 }  // namespace inkloop

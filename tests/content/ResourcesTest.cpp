@@ -65,3 +65,25 @@ TEST_F(ContentFolder, AnEscapingNameIsLoggedAndAbsent) {
     EXPECT_TRUE(log.Contains("refused"));
     EXPECT_TRUE(resources.List("../").empty());
 }
+
+TEST_F(ContentFolder, LinksThatLeadOutsideAreRefusedAndUnlisted) {
+    const fs::path outside = fs::temp_directory_path() / ("inkloop-res-outside-" + std::to_string(::getpid()));
+    fs::create_directories(outside);
+    std::ofstream(outside / "Spy.xml") << "<object name=\"Spy\"/>";
+    fs::create_directory_symlink(outside, root / "Prefabs/Linked");
+    fs::create_symlink(outside / "Spy.xml", root / "Prefabs/Obstacles/Spy.xml");
+    // A link that stays inside the folder is fine.
+    fs::create_symlink(root / "Prefabs/Obstacles/Box.xml", root / "Prefabs/Obstacles/Crate.xml");
+
+    Resources resources(root);
+    LogCapture log;
+    EXPECT_FALSE(resources.ReadText("Prefabs/Linked/Spy"));
+    EXPECT_FALSE(resources.ReadText("Prefabs/Obstacles/Spy"));
+    EXPECT_EQ(log.Lines(), 2);
+    EXPECT_TRUE(log.Contains("a link takes it outside the content folder")) << log.Text();
+    EXPECT_EQ(resources.ReadText("Prefabs/Obstacles/Crate").value_or(""), "<object/>");
+    EXPECT_TRUE(resources.List("Prefabs/Linked").empty());
+    EXPECT_EQ(resources.ListRecursive("Prefabs"),
+              (std::vector<std::string>{"Prefabs/Obstacles/Box.xml", "Prefabs/Obstacles/Crate.xml"}));
+    fs::remove_all(outside);
+}

@@ -18,7 +18,22 @@ std::shared_ptr<Resources>& SharedResources() {
 }
 }  // namespace
 
-Resources::Resources(fs::path rootPath) : root(std::move(rootPath)) {}
+Resources::Resources(fs::path rootPath) : root(std::move(rootPath)) {
+    std::error_code error;
+    realRoot = fs::weakly_canonical(fs::absolute(root, error), error);
+}
+
+// The name's text stays inside the root, but a symbolic link on the way may
+// not: the resolved path must still lie below the resolved root.
+bool Resources::ResolvesInside(const fs::path& path) const {
+    std::error_code error;
+    const fs::path real = fs::weakly_canonical(path, error);
+    if (error) {
+        return false;
+    }
+    const auto [rootEnd, pathAt] = std::mismatch(realRoot.begin(), realRoot.end(), real.begin(), real.end());
+    return rootEnd == realRoot.end();
+}
 
 void Resources::SetShared(std::shared_ptr<Resources> resources) { SharedResources() = std::move(resources); }
 
@@ -65,6 +80,10 @@ std::optional<fs::path> Resources::Find(std::string_view name, const std::vector
         fs::path candidate = *base;
         candidate += extension;
         if (fs::is_regular_file(candidate, error)) {
+            if (!ResolvesInside(candidate)) {
+                Log::Warning("resource " + std::string(name) + " refused: a link takes it outside the content folder");
+                return std::nullopt;
+            }
             return candidate;
         }
     }
@@ -93,8 +112,12 @@ std::vector<std::string> Resources::List(std::string_view folder, std::string_vi
     if (!directory || !fs::is_directory(*directory, error)) {
         return names;
     }
+    if (!ResolvesInside(*directory)) {
+        return names;
+    }
     for (const auto& entry : fs::directory_iterator(*directory, error)) {
-        if (entry.is_regular_file(error) && (extension.empty() || entry.path().extension() == extension)) {
+        if (entry.is_regular_file(error) && (extension.empty() || entry.path().extension() == extension) &&
+            ResolvesInside(entry.path())) {
             names.push_back(std::string(folder) + "/" + entry.path().stem().string());
         }
     }
@@ -109,9 +132,12 @@ std::vector<std::string> Resources::ListRecursive(std::string_view folder) const
     if (!directory || !fs::is_directory(*directory, error)) {
         return files;
     }
+    if (!ResolvesInside(*directory)) {
+        return files;
+    }
     for (const auto& entry : fs::recursive_directory_iterator(*directory, error)) {
-        if (entry.is_regular_file(error)) {
-            files.push_back(fs::relative(entry.path(), root, error).generic_string());
+        if (entry.is_regular_file(error) && ResolvesInside(entry.path())) {
+            files.push_back(entry.path().lexically_relative(root).generic_string());
         }
     }
     std::sort(files.begin(), files.end());

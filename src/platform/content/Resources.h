@@ -10,8 +10,9 @@ namespace inkloop::platform {
 
 // The content folder. Resources are named by relative "/"-separated paths
 // without extension ("Levels/3", "Prefabs/Obstacles/Box"). A name that would
-// leave the root (".." parts, an absolute path, a backslash, a NUL) is refused
-// with a log line and treated as absent.
+// leave the root (".." parts, an absolute path, a backslash, a NUL), or that a
+// symbolic link inside the folder takes outside it, is refused with a log
+// line and treated as absent; listings leave such files out.
 class Resources final {
 public:
     explicit Resources(std::filesystem::path root);
@@ -36,8 +37,10 @@ public:
 
 private:
     [[nodiscard]] std::optional<std::filesystem::path> Confined(std::string_view name) const;
+    [[nodiscard]] bool ResolvesInside(const std::filesystem::path& path) const;
 
     std::filesystem::path root;
+    std::filesystem::path realRoot;  // with every symbolic link resolved
 };
 
 }  // namespace inkloop::platform
