@@ -138,6 +138,15 @@ def close_badge():
     return svg(size, size, [circle(c, c + 4, 39, "#C4473D"), circle(c, c - 1, 39, "#E8655A")] + cross)
 
 
+def checked_badge():
+    """The store's mark on the chosen item: a green disc with a white tick; 64 x 64."""
+    size = 64
+    c = size / 2
+    tick = (f'<path d="M {c - 13} {c - 1} L {c - 4} {c + 8} L {c + 14} {c - 10}" fill="none" stroke="#FFFFFF" '
+            f'stroke-width="8" stroke-linecap="round" stroke-linejoin="round"/>')
+    return svg(size, size, [circle(c, c + 3, 28, "#3D9A44"), circle(c, c - 1, 28, "#5CBF60"), tick])
+
+
 def star(cx, cy, outer, inner, fill):
     points = []
     for i in range(10):
@@ -213,6 +222,7 @@ def interface_art():
         "Tip": icon(tip_glyph(c, c + 2, "#FFE9A8")),
         "Store": icon(store_glyph(c, c - 1)),
         "Close": close_badge(),
+        "Checked": checked_badge(),
         "Panel": panel(),
         "ButtonGreen": button("#5CBF60", "#3D9A44"),
         "ButtonGrey": button("#EDE7DC", "#C9BFAE"),

@@ -12,6 +12,7 @@
 #include "platform/ui/UiComponents.h"
 #include "ui/Adapter.h"
 #include "ui/DragThresholdUtil.h"
+#include "ui/FPSDisplay.h"
 #include "ui/UIManager.h"
 #include "world/Player.h"
 #include "world/WorldComponents.h"
@@ -33,6 +34,7 @@ void GameWorld::RegisterComponents() {
     platform::ComponentRegistry::Register<UIManager>("UIManager");
     platform::ComponentRegistry::Register<Adapter>("Adapter");
     platform::ComponentRegistry::Register<DragThresholdUtil>("DragThresholdUtil");
+    platform::ComponentRegistry::Register<FPSDisplay>("FPSDisplay");
     WorldComponents::Register();
     DrawingComponents::Register();
 }

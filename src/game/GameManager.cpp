@@ -1,5 +1,6 @@
 #include "game/GameManager.h"
 
+#include <charconv>
 #include <cstdio>
 
 #include "drawing/DotLineFactory.h"
@@ -55,11 +56,12 @@ void Hide(const Ref<platform::UIElement>& element, bool animated) {
     }
 }
 
-// "37.5%": the float in its general decimal form.
+// "37.5%", "17.166666%": the float's own full text (the shortest that reads
+// back as the same float), not rounded to six digits.
 std::string InkText(float percent) {
     char text[32];
-    std::snprintf(text, sizeof text, "%g%%", static_cast<double>(percent));
-    return text;
+    const auto end = std::to_chars(text, text + sizeof text - 1, percent).ptr;
+    return std::string(text, end) + "%";
 }
 
 }  // namespace

@@ -271,6 +271,7 @@ int RunWindow(const CommandLine& commandLine, const fs::path& resources) {
         setup.dataDir = app.DataDir();
         setup.testLevel = commandLine.level;
         setup.adsMode = commandLine.ads;
+        setup.adsWaitForClose = true;
         world = std::make_unique<GameWorld>(setup);
         std::string error;
         if (!world->Build(error)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,7 @@ struct GameSessionOptions {
     int screenWidth = 1080;
     int screenHeight = 1920;
     std::string adsMode = "ready";  // ready, never, skip or fail
+    std::function<std::string()> today;  // the local date; unset: the device's calendar
 };
 
 // One run of the game: the engine services, the systems and the game scene

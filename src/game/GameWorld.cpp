@@ -110,6 +110,9 @@ bool GameWorld::Build(std::string& error) {
     auto mode = platform::ParseAdMode(setup.adsMode);
     ads = std::make_unique<platform::LocalAdService>(mode.value_or(platform::AdMode::Ready));
     ads->SetPlacements(PLACEMENTS);  // the interface initialises the service at its start-up
+    advertCard = std::make_unique<platform::AdvertCard>(scene);
+    ads->SetCard(advertCard.get());
+    ads->SetWaitForClose(setup.adsWaitForClose);
     analytics = std::make_unique<platform::LocalAnalytics>();
     if (!analytics->Open(setup.dataDir)) {
         platform::Log::Warning("analytics are not recorded: " + setup.dataDir.string() + " is not writable");
@@ -136,6 +139,7 @@ bool GameWorld::Build(std::string& error) {
     services.ads = ads.get();
     services.analytics = analytics.get();
     services.haptics = setup.haptics;
+    services.today = setup.today;
     GameContext::Bind(services);
     GameGlobalStatic::ResetDefaults();
     LevelLoseRequests::lose = [] {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,7 @@ class Scene;
 class SceneObject;
 class TemplateLibrary;
 class Tweens;
+class AdvertCard;
 }  // namespace inkloop::platform
 
 namespace inkloop {
@@ -42,6 +44,10 @@ public:
         std::filesystem::path dataDir;
         int testLevel = 0;
         std::string adsMode = "ready";
+        // A window run: an advert card waits for the player to close it.
+        bool adsWaitForClose = false;
+        // The local date as text; unset: the device's calendar (tests pass their own days).
+        std::function<std::string()> today;
     };
 
     explicit GameWorld(Setup setup);
@@ -83,6 +89,7 @@ private:
     std::unique_ptr<platform::EventSystem> eventSystem;
     struct UiPointer;
     std::unique_ptr<UiPointer> uiPointer;
+    std::unique_ptr<platform::AdvertCard> advertCard;
     std::unique_ptr<platform::LocalAdService> ads;
     std::unique_ptr<platform::LocalAnalytics> analytics;
     bool shutDown = false;

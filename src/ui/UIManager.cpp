@@ -9,7 +9,9 @@
 #include "game/GameContext.h"
 #include "game/GameGlobalStatic.h"
 #include "game/GameManager.h"
+#include "platform/content/DataAsset.h"
 #include "platform/content/FieldParse.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Screen.h"
@@ -22,6 +24,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UIElement.h"
 #include "platform/ui/UiRect.h"
+#include "ui/AdvertSettings.h"
 #include "ui/NimboAnalytics.h"
 #include "world/Helper.h"
 
@@ -92,8 +95,6 @@ void UIManager::DeclareFields(platform::FieldSet<UIManager>& fields) {
         .Add("birdCameraUI", &UIManager::birdCameraUI)
         .Add("coinPrefab", &UIManager::coinPrefab)
         .AddCustom("birds", RefList(&UIManager::birds))
-        .Add("gameId", &UIManager::gameId)
-        .Add("testMode", &UIManager::testMode)
         .Add("checkBoxOpenColor", &UIManager::checkBoxOpenColor)
         .Add("checkBoxCloseColor", &UIManager::checkBoxCloseColor)
         .Add("birdOriginMaterials", &UIManager::birdOriginMaterials)
@@ -138,6 +139,7 @@ void UIManager::OnStart() {
     InitStorePencils();
     InitStoreBirds();
     InitAdBtns();
+    LoadAdvertSettings();
     InitAdListeners();
     InitStart();
     if (!Helper::IsMobile(platform::Screen::Dpi(), platform::Screen::Width(), platform::Screen::Height()) &&
@@ -148,6 +150,25 @@ void UIManager::OnStart() {
         analytics->SetDebugMode(testMode);
     }
     StartRoutine(CheckNetworkState());
+}
+
+void UIManager::LoadAdvertSettings() {
+    std::string error;
+    auto settings = platform::DataAsset::Load<AdvertSettings>(GameContext::Resources(), AdvertSettings::PATH,
+                                                              AdvertSettings::TYPE_NAME, error);
+    if (!settings) {
+        platform::Log::Error(error + "; adverts start without a game identifier");
+        return;
+    }
+    gameId = settings->gameId;
+    testMode = settings->testMode;
+}
+
+void UIManager::OnLateFrame() {
+    // The preview birds follow their cards while the store is open (the window may change size).
+    if (birdCameraUI && birdCameraUI->ActiveSelf()) {
+        PlaceBirdPreviews();
+    }
 }
 
 void UIManager::OnDestroy() {

@@ -31,8 +31,9 @@ namespace inkloop {
 // step handlers, the advert service its listener operations, and the window's
 // keys arrive as taps of the buttons they stand for.
 //
-// The coins, the store and the advert buttons have their operations here too
-// (UIManagerCoins.cpp, UIManagerStore.cpp, UIManagerAds.cpp).
+// The coins, the store, the advert buttons and the test panel have their
+// operations here too (UIManagerCoins.cpp, UIManagerStore.cpp,
+// UIManagerAds.cpp, UIManagerTest.cpp).
 class UIManager final : public platform::Behaviour, public platform::AdListener {
 public:
     [[nodiscard]] static UIManager* Instance();
@@ -64,7 +65,8 @@ public:
     std::vector<platform::Ref<platform::Transform>> birds;
     platform::Color checkBoxOpenColor{1.0f, 1.0f, 1.0f, 1.0f};
     platform::Color checkBoxCloseColor{1.0f, 1.0f, 1.0f, 0.0f};
-    // Material names of the store's preview birds (the store is to come); room for six.
+    // The store's preview birds' materials, one per bird: tint colours (true
+    // colour and silhouette).
     std::vector<std::string> birdOriginMaterials;
     std::vector<std::string> birdShadowMaterials;
 
@@ -109,8 +111,13 @@ public:
     void OnClearScale();
 
     // Store (UIManagerStore.cpp).
+    void InitStore();
     void InitStorePencils();
     void InitStoreBirds();
+    void TapStore();
+    void TapStoreBack();
+    void TapPencilItem(const platform::Ref<platform::Transform>& pencilItem);
+    void TapBirdItem(const platform::Ref<platform::Transform>& birdItem);
 
     // Adverts (UIManagerAds.cpp).
     void InitAdBtns();
@@ -123,22 +130,37 @@ public:
     void EnableStorePopLimitRewardedBtn();
     void TapLevelTipBtn();
     void TapWinBonusAdBtn();
+    void TapStoreLimitRewardAdBtn();
+    void TapPopLimitRewardAdBtn();
     void LevelTipAdCallback(platform::AdShowResult showResult);
     void WinExtraAdCallback(platform::AdShowResult showResult);
     void StoreLimitRewardedAdCallback(platform::AdShowResult showResult);
     [[nodiscard]] static bool IsRewardedAd(const std::string& placementId);
     platform::Routine CheckNetworkState();
     void CheckAndUpdateAdBtnState();
+    void DoWhenOffline();
     void OnNimboAdsReady(const std::string& placementId);
     void OnNimboAdsDidError(const std::string& message);
     void OnNimboAdsDidStart(const std::string& placementId);
     void OnNimboAdsDidFinish(const std::string& placementId, platform::AdShowResult showResult);
+
+    // Test panel (UIManagerTest.cpp).
+    void TapTestInfo();
+    void OnTestColorUpdate(platform::Color color);
+    void OnTestUpdate(platform::Vec2 position);
+    void TestNextLevel();
+    void TestPrevLevel();
+    void TestClearCache();
+    [[nodiscard]] bool TestOn() const { return testOn; }
 
     // A desktop key, as a tap of the button it stands for (see the README).
     void OnDesktopKey(platform::DesktopKey key);
 
     // Handlers a button may name in the content.
     [[nodiscard]] static const std::map<std::string, void (UIManager::*)()>& TapHandlers();
+    // Handlers that take the tapped button's own transform (the store's items).
+    using ItemHandler = void (UIManager::*)(const platform::Ref<platform::Transform>&);
+    [[nodiscard]] static const std::map<std::string, ItemHandler>& ItemTapHandlers();
 
     [[nodiscard]] bool IsSupportContinusHaptic() const { return isSupportContinusHaptic; }
     // Asks the haptics whether continuous haptics are supported (done at creation).
@@ -155,6 +177,7 @@ public:
 protected:
     void OnCreate() override;
     void OnStart() override;
+    void OnLateFrame() override;
     void OnDestroy() override;
 
 private:
@@ -170,6 +193,7 @@ private:
     [[nodiscard]] Switch MusicSwitch();
     [[nodiscard]] Switch SoundSwitch();
     [[nodiscard]] Switch VibrationSwitch();
+    [[nodiscard]] Switch TestSwitch();
     void RememberSwitchLayouts();
     void LayOutOff(const platform::Ref<platform::UiRect>& knob);
     // Starts the switch's two tweens, flips and stores its flag; true when now on.
@@ -186,9 +210,19 @@ private:
     [[nodiscard]] platform::Vec3 WorldPositionOf(const platform::Ref<platform::UiRect>& rect) const;
     // One wave of the coin flight: innerCount coins in one frame; counts cc down.
     void SpawnCoinWave(int innerCount, platform::Vec3 targetPos, bool isMobile, int& cc);
+    void ShowLessCoin();
+    // A preview bird's material: its tint, from the given list.
+    void SetBirdMaterial(int index, const std::vector<std::string>& materials);
+    // Turns a preview bird to face as the chosen one does, or back.
+    void TurnBird(int index, bool chosen);
+    // Puts each preview bird over its store card.
+    void PlaceBirdPreviews();
+    void StepTestLevel(int by);
+    void LoadAdvertSettings();
 
     static inline UIManager* instance = nullptr;
-    std::string gameId = "3416720";
+    // From the advert settings (Settings/Adverts), read at start-up.
+    std::string gameId;
     bool testMode = false;
     int currentCollectCoinCount = 0;
     int increaseCollectCoinCount = 0;
@@ -198,6 +232,7 @@ private:
     platform::Vec2 musicOnPosition;
     platform::Vec2 soundOnPosition;
     platform::Vec2 vibrationOnPosition;
+    platform::Vec2 testOnPosition;
 };
 
 }  // namespace inkloop

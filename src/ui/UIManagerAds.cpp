@@ -1,10 +1,7 @@
 // The advert flow on the interface: the service's start, the rewarded
 // buttons kept in step with its readiness, the tip and extra-coin adverts and
-// what each advert's end does.
-//
-// Still to come with the store: its two coin-video buttons
-// (storeLimitRewardedBtn, storePopLimitRewardedBtn) and their taps. Until the
-// scene has them, the operations on them find nothing to do.
+// what each advert's end does. The store's coin video, offered on the store
+// screen and in the not-enough-coins pop-up, shares one daily limit.
 #include "drawing/DotLineFactory.h"
 #include "game/AudioManager.h"
 #include "game/Constants.h"
@@ -15,6 +12,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/services/AdService.h"
 #include "platform/storage/Prefs.h"
+#include "platform/storage/PrefsBatch.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
@@ -154,6 +152,29 @@ void UIManager::TapWinBonusAdBtn() {
     NimboAnalytics::Custom("click_winExtraVideo", &params);
 }
 
+void UIManager::TapStoreLimitRewardAdBtn() {
+    const bool ready = IsReady(GameGlobalStatic::limitCountRewardedPlacementId);
+    if (ready) {
+        StartRoutine(GameGlobalStatic::ShowAd(GameGlobalStatic::limitCountRewardedPlacementId));
+    }
+    NimboAnalytics::Params params;
+    params.Set("isReady", ready);
+    NimboAnalytics::Custom("click_storeLimitRewardedVideo", &params);
+}
+
+void UIManager::TapPopLimitRewardAdBtn() {
+    const bool ready = IsReady(GameGlobalStatic::popLimitCountRewardedPlacementId);
+    if (ready) {
+        StartRoutine(GameGlobalStatic::ShowAd(GameGlobalStatic::popLimitCountRewardedPlacementId));
+        if (lessCoin) {
+            lessCoin->Hide(true);
+        }
+    }
+    NimboAnalytics::Params params;
+    params.Set("isReady", ready);
+    NimboAnalytics::Custom("click_storePopLimitRewardedVideo", &params);
+}
+
 void UIManager::LevelTipAdCallback(AdShowResult showResult) {
     if (showResult != AdShowResult::Finished) {
         return;
@@ -186,9 +207,13 @@ void UIManager::StoreLimitRewardedAdCallback(AdShowResult showResult) {
     if (showResult != AdShowResult::Finished) {
         return;
     }
-    AddCoin(Constants::BONUS_LOOK_REWARDED_VIDEO);
-    GameContext::Prefs().SetInt(std::string(Constants::CACHE_DAY_STORE_AD_PREFIX) + GameContext::Today(),
-                                GameGlobalStatic::TheDayStoreUnLookedAdCount() - 1);
+    {
+        // The coins and the day's count are one save.
+        platform::PrefsBatch save(GameContext::Prefs());
+        AddCoin(Constants::BONUS_LOOK_REWARDED_VIDEO);
+        GameContext::Prefs().SetInt(std::string(Constants::CACHE_DAY_STORE_AD_PREFIX) + GameContext::Today(),
+                                    GameGlobalStatic::TheDayStoreUnLookedAdCount() - 1);
+    }
     UpdateStoreAdBtns();
 }
 
@@ -226,6 +251,13 @@ void UIManager::CheckAndUpdateAdBtnState() {
     } else {
         DisableBtn(storePopLimitRewardedBtn);
     }
+}
+
+void UIManager::DoWhenOffline() {
+    DisableBtn(levelTipBtn);
+    DisableBtn(winExtraCoinBtn);
+    DisableBtn(storeLimitRewardedBtn);
+    DisableBtn(storePopLimitRewardedBtn);
 }
 
 void UIManager::OnNimboAdsReady(const std::string& placementId) {

@@ -25,25 +25,52 @@ const std::map<std::string, void (UIManager::*)()>& UIManager::TapHandlers() {
         {"TapNoThanks", &UIManager::TapNoThanks},
         {"TapLevelTipBtn", &UIManager::TapLevelTipBtn},
         {"TapWinBonusAdBtn", &UIManager::TapWinBonusAdBtn},
+        {"TapStore", &UIManager::TapStore},
+        {"TapStoreBack", &UIManager::TapStoreBack},
+        {"InitStore", &UIManager::InitStore},
+        {"TapStoreLimitRewardAdBtn", &UIManager::TapStoreLimitRewardAdBtn},
+        {"TapPopLimitRewardAdBtn", &UIManager::TapPopLimitRewardAdBtn},
+        {"DoWhenOffline", &UIManager::DoWhenOffline},
+        {"TapTestInfo", &UIManager::TapTestInfo},
+        {"TestNextLevel", &UIManager::TestNextLevel},
+        {"TestPrevLevel", &UIManager::TestPrevLevel},
+        {"TestClearCache", &UIManager::TestClearCache},
+    };
+    return handlers;
+}
+
+const std::map<std::string, UIManager::ItemHandler>& UIManager::ItemTapHandlers() {
+    static const std::map<std::string, ItemHandler> handlers = {
+        {"TapPencilItem", &UIManager::TapPencilItem},
+        {"TapBirdItem", &UIManager::TapBirdItem},
     };
     return handlers;
 }
 
 void UIManager::BindSceneButtons() {
     const auto& handlers = TapHandlers();
+    const auto& itemHandlers = ItemTapHandlers();
     for (const Ref<Button>& button : GetScene().FindObjectsOfType<Button>(true)) {
         for (const std::string& name : button->clickHandlerNames) {
-            auto found = handlers.find(name);
-            if (found == handlers.end()) {
+            auto self = SelfRef<UIManager>();
+            if (auto found = handlers.find(name); found != handlers.end()) {
+                button->AddClickHandler([self, handler = found->second] {
+                    if (self) {
+                        (self.Get()->*handler)();
+                    }
+                });
+            } else if (auto item = itemHandlers.find(name); item != itemHandlers.end()) {
+                // The item is the button's own object.
+                Ref<platform::Transform> at = button->GetObject().GetTransform().SelfRef<platform::Transform>();
+                button->AddClickHandler([self, handler = item->second, at] {
+                    if (self) {
+                        (self.Get()->*handler)(at);
+                    }
+                });
+            } else {
                 platform::Log::Error("button '" + button->GetObject().Name() + "' names '" + name +
                                      "', which the interface does not have");
-                continue;
             }
-            button->AddClickHandler([self = SelfRef<UIManager>(), handler = found->second] {
-                if (self) {
-                    (self.Get()->*handler)();
-                }
-            });
         }
     }
 }

@@ -54,6 +54,8 @@ void UIManager::RememberSwitchLayouts() {
     musicOnPosition = musicCheckRT ? musicCheckRT->anchoredPosition : Vec2{};
     soundOnPosition = soundCheckRT ? soundCheckRT->anchoredPosition : Vec2{};
     vibrationOnPosition = vibrationCheckRT ? vibrationCheckRT->anchoredPosition : Vec2{};
+    // The test switch alone is held in its off layout.
+    testOnPosition = testCheckRT ? Mirrored(testCheckRT->anchoredPosition) : Vec2{};
 }
 
 void UIManager::LayOutOff(const Ref<UiRect>& knob) {
@@ -107,7 +109,9 @@ bool UIManager::ToggleSwitch(const Switch& sw, void (UIManager::*colorStep)(Colo
                       options);
     }
     *sw.flag = !*sw.flag;
-    GameContext::Prefs().SetInt(sw.key, *sw.flag ? 1 : 0);
+    if (!sw.key.empty()) {
+        GameContext::Prefs().SetInt(sw.key, *sw.flag ? 1 : 0);
+    }
     return *sw.flag;
 }
 

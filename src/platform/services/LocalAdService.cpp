@@ -61,6 +61,28 @@ void LocalAdService::Show(const std::string& placement) {
     showing = placement;
     started = false;
     shownFor = 0.0;
+    if (card != nullptr) {
+        card->Open(placement);
+        card->SetSecondsLeft(showSeconds);
+    }
+}
+
+std::optional<AdShowResult> LocalAdService::Ending() {
+    const AdShowResult played = mode == AdMode::Skip ? AdShowResult::Skipped : AdShowResult::Finished;
+    if (card != nullptr && card->IsOpen()) {
+        card->SetSecondsLeft(showSeconds - shownFor);
+        if (std::optional<AdShowResult> choice = card->Choice()) {
+            return *choice == AdShowResult::Skipped ? AdShowResult::Skipped : played;
+        }
+    }
+    if (shownFor < showSeconds - END_SLACK) {
+        return std::nullopt;
+    }
+    if (card != nullptr && card->IsOpen() && waitForClose) {
+        card->OfferClose();
+        return std::nullopt;
+    }
+    return played;
 }
 
 void LocalAdService::OnAdvance(float deltaTime, float unscaledDeltaTime) {
@@ -71,13 +93,15 @@ void LocalAdService::OnAdvance(float deltaTime, float unscaledDeltaTime) {
         } else {
             shownFor += unscaledDeltaTime;
         }
-        if (started && shownFor >= showSeconds - END_SLACK) {
-            const AdShowResult result = mode == AdMode::Skip ? AdShowResult::Skipped : AdShowResult::Finished;
-            Later([placement = showing, result](AdListener& l) { l.OnAdFinished(placement, result); });
+        if (const std::optional<AdShowResult> result = started ? Ending() : std::nullopt) {
+            Later([placement = showing, result = *result](AdListener& l) { l.OnAdFinished(placement, result); });
             if (mode != AdMode::Never) {
                 Later([placement = showing](AdListener& l) { l.OnAdReady(placement); });
             }
             showing.clear();
+            if (card != nullptr) {
+                card->Close();
+            }
         }
     }
     // Calls made by the listener from here wait for the next frame.

@@ -8,6 +8,7 @@
 
 #include "platform/core/EngineSystem.h"
 #include "platform/services/AdService.h"
+#include "platform/services/AdvertCard.h"
 
 namespace inkloop::platform {
 
@@ -25,7 +26,9 @@ enum class AdMode {
 // An advert service with no network: answers on the game thread, one frame
 // after each request, in the engine step of the frame (step 4). An advert that
 // plays lasts showSeconds of real time (virtual in a headless run), measured
-// from the frame in which it started; the game runs on underneath.
+// from the frame in which it started; the game runs on underneath. With a
+// card it is shown over the whole screen, where the player may skip it while
+// it counts down and close it afterwards.
 // Register it on the scene as a system.
 class LocalAdService final : public AdService, public EngineSystem {
 public:
@@ -38,6 +41,11 @@ public:
     void SetShowSeconds(double seconds) { showSeconds = seconds; }
     // Placements announced ready after initialisation (when the mode allows).
     void SetPlacements(std::vector<std::string> names) { placements = std::move(names); }
+    // The card that shows an advert on the screen; not owned, may be null.
+    void SetCard(AdvertCard* value) { card = value; }
+    // With a card: once its length has run, an advert waits for the player to
+    // close it (a window run); otherwise it ends by itself (headless, tests).
+    void SetWaitForClose(bool value) { waitForClose = value; }
 
     void Initialise(const std::string& gameId, bool testMode) override;
     void SetListener(AdListener* value) override { listener = value; }
@@ -53,6 +61,8 @@ public:
     void OnAdvance(float deltaTime, float unscaledDeltaTime) override;
 
 private:
+    // How the advert on screen ends this frame, if it does.
+    [[nodiscard]] std::optional<AdShowResult> Ending();
     void Later(std::function<void(AdListener&)> call);
     void Fail(const std::string& placement, const std::string& message);
 
@@ -60,6 +70,8 @@ private:
     double showSeconds;
     std::vector<std::string> placements;
     AdListener* listener = nullptr;
+    AdvertCard* card = nullptr;
+    bool waitForClose = false;
     std::string gameId;
     bool testMode = false;
     bool initialised = false;
