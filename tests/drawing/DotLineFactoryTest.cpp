@@ -14,6 +14,7 @@
 #include "platform/physics/PolygonCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/LineRenderer.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
@@ -650,7 +651,7 @@ TEST_F(DrawingTest, ANewBirdSkinTakesTheOldBirdsPlaceAndLine) {
     EXPECT_EQ(factory.player->targets.size(), 2u) << "the final target and the start line's";
 }
 
-TEST_F(DrawingTest, ANewPencilRestylesTheInkBar) {
+TEST_F(DrawingTest, ANewPencilRestylesTheInkBarAndThePencilInTheHand) {
     WriteLevel(2, {});
     ASSERT_NO_FATAL_FAILURE(Start(2));
     DotLineFactory& factory = *Factory();
@@ -667,6 +668,10 @@ TEST_F(DrawingTest, ANewPencilRestylesTheInkBar) {
     factory.UpdateCurrPencil(config);
     EXPECT_EQ(fillImage->Color(), config.drawColor);
     EXPECT_EQ(pencilImage->Sprite(), "Sprites/Pencil3");
+    ASSERT_TRUE(factory.pencil);
+    auto held = factory.pencil->GetObject().GetComponentInChildren<SpriteRenderer>(true);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->Sprite(), "Sprites/Pencil3");
     // The ink bar follows the ink.
     Play(Polyline({{-2.0f, 2.0f}, {0.0f, 2.0f}}));
     RunReplay();
