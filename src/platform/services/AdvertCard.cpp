@@ -115,6 +115,8 @@ void AdvertCard::SetSecondsLeft(double seconds) {
     }
 }
 
+std::string AdvertCard::CountdownText() const { return countdown ? countdown->GetText() : std::string(); }
+
 void AdvertCard::OfferClose() {
     if (!root || closeOffered) {
         return;

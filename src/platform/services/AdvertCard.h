@@ -39,6 +39,8 @@ public:
     // the end (finished) or skipped during the countdown.
     [[nodiscard]] std::optional<AdShowResult> Choice() const { return choice; }
 
+    // What the countdown shows; empty when the card is closed.
+    [[nodiscard]] std::string CountdownText() const;
     // The card's buttons, for tests and keys; null when the card is closed.
     [[nodiscard]] Ref<Button> CloseButton() const { return closeButton; }
     [[nodiscard]] Ref<Button> SkipButton() const { return skipButton; }
