@@ -4,11 +4,28 @@
 #include <cassert>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace inkloop::platform {
 
 namespace {
+
+// The first blocked cell at or after `from`, or `count`. Runs of walkable cells
+// are long on open floor, so they are skipped eight cells a word.
+int WalkableRunEnd(const std::uint8_t* cells, int from, int count) {
+    int at = from;
+    for (std::uint64_t word = 0; at + 8 <= count; at += 8) {
+        std::memcpy(&word, cells + at, sizeof word);
+        if (word != 0) {
+            break;
+        }
+    }
+    while (at < count && cells[at] == 0) {
+        ++at;
+    }
+    return at;
+}
 
 // Clamped before the cast, so a point far outside the world cannot overflow an int.
 int ClampedIndex(float value, int count) {
@@ -150,9 +167,7 @@ void GridGraph::RefreshAreas() {
                 continue;
             }
             const int begin = column;
-            while (column < columns && cells[column] == 0) {
-                ++column;
-            }
+            column = WalkableRunEnd(cells, column, columns);
             const auto label = static_cast<std::uint32_t>(labelParents.size());
             labelParents.push_back(label);
             runs.push_back({row, begin, column, label});
@@ -187,10 +202,14 @@ void GridGraph::RefreshAreas() {
         const std::uint32_t root = FindLabelRoot(label);
         labelAreas[label] = root == label ? static_cast<std::uint32_t>(++areaCount) : labelAreas[root];
     }
-    std::fill(areas.begin(), areas.end(), 0u);
+    // One pass over the nodes: the blocked gap before each run, then the run.
+    auto next = areas.begin();
     for (const Run& run : runs) {
-        std::fill_n(areas.begin() + NodeIndex(run.begin, run.row), run.end - run.begin, labelAreas[run.label]);
+        const auto first = areas.begin() + NodeIndex(run.begin, run.row);
+        std::fill(next, first, 0u);
+        next = std::fill_n(first, run.end - run.begin, labelAreas[run.label]);
     }
+    std::fill(next, areas.end(), 0u);
 }
 
 bool GridGraph::IsPathPossible(int fromNode, int toNode) const {
