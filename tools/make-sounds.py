@@ -190,7 +190,7 @@ def audience_cheers():
         t = i / RATE
         env = min(1.0, t / 0.25) * (1.0 if t < 1.6 else math.exp(-2.5 * (t - 1.6)))
         out[i] += 0.6 * env * crowd[i] * (0.8 + 0.2 * math.sin(TAU * 3.1 * t))
-    for _ in range(9):  # voices rising, each with its own vibrato
+    for _ in range(16):  # voices rising, each with its own vibrato
         start = rng.uniform(0.0, 0.5)
         length = rng.uniform(0.6, 1.2)
         base = rng.uniform(380.0, 720.0)
@@ -201,11 +201,11 @@ def audience_cheers():
             freq = base * (1.0 + 0.35 * min(1.0, t / 0.25)) * (1.0 + 0.02 * math.sin(TAU * 6.0 * t))
             phase += TAU * freq / RATE
             env = math.sin(math.pi * t / length) ** 2
-            voice.append(0.09 * env * (math.sin(phase) + 0.3 * math.sin(2 * phase)))
+            voice.append(0.15 * env * (math.sin(phase) + 0.35 * math.sin(2 * phase) + 0.15 * math.sin(3 * phase)))
         add_at(out, int(start * RATE), voice, False)
-    for _ in range(70):  # claps
+    for _ in range(55):  # claps
         at = rng.uniform(0.05, 2.1)
-        clap = [rng.uniform(-1.0, 1.0) * math.exp(-70.0 * k / RATE) for k in range(int(0.05 * RATE))]
+        clap = [0.7 * rng.uniform(-1.0, 1.0) * math.exp(-70.0 * k / RATE) for k in range(int(0.05 * RATE))]
         add_at(out, int(at * RATE), highpass(clap, 900.0, False), False)
     fade = int(0.05 * RATE)
     for i in range(fade):
