@@ -292,6 +292,9 @@ TEST_F(ApplicationTest, DesktopKeysReachTheKeyListener) {
 
 TEST_F(ApplicationTest, WindowWithoutDisplaySaysSoInOneLineAndFails) {
     setenv("SDL_VIDEODRIVER", "x11", 1);
+    // No sound card either: the display is checked before the sound device,
+    // so its complaints do not come before the one line.
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
     const char* display = std::getenv("DISPLAY");
     const std::string savedDisplay = display != nullptr ? display : "";
     unsetenv("DISPLAY");
@@ -313,6 +316,36 @@ TEST_F(ApplicationTest, WindowWithoutDisplaySaysSoInOneLineAndFails) {
     EXPECT_EQ(log.Lines(), 1) << log.Text();
     EXPECT_TRUE(log.Contains("no display")) << log.Text();
     EXPECT_TRUE(log.Contains("inkloop --headless --level 3")) << log.Text();
+}
+
+// The XDG rule: a relative XDG_DATA_HOME is ignored, so progress never lands
+// in whatever folder the game was started from.
+TEST_F(ApplicationTest, AWindowRunSavesUnderHomeWhenXdgDataHomeIsRelative) {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    const std::string savedXdg = xdg != nullptr ? xdg : "";
+    const std::string savedHome = home != nullptr ? home : "";
+    setenv("XDG_DATA_HOME", "relative-data", 1);
+    setenv("HOME", (scratch / "home").c_str(), 1);
+    FakeDisplay display;
+    ApplicationOptions options;
+    options.maxSeconds = 1.0;
+    Application::Callbacks callbacks;
+    callbacks.start = [&](Application& app) {
+        app.RequestQuit();
+        return true;
+    };
+    std::filesystem::path used;
+    {
+        Application app(options, callbacks);
+        app.SetDisplay(&display);
+        EXPECT_EQ(app.Run(), Application::EXIT_OK);
+        used = app.DataDir();
+    }
+    savedXdg.empty() ? unsetenv("XDG_DATA_HOME") : setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    savedHome.empty() ? unsetenv("HOME") : setenv("HOME", savedHome.c_str(), 1);
+    EXPECT_EQ(used, scratch / "home" / ".local" / "share" / "inkloop");
+    EXPECT_FALSE(std::filesystem::exists("relative-data"));
 }
 
 TEST_F(ApplicationTest, DisplayThatWillNotOpenAWindowIsNoDisplay) {

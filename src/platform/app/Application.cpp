@@ -13,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/services/NullHaptics.h"
+#include "platform/storage/Prefs.h"
 
 namespace inkloop::platform {
 
@@ -34,18 +35,15 @@ std::optional<DesktopKey> KeyFor(SDL_Keycode key) {
     }
 }
 
-fs::path DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
-        return fs::path(xdg) / "inkloop";
-    }
-    const char* home = std::getenv("HOME");
-    return fs::path(home != nullptr ? home : ".") / ".local" / "share" / "inkloop";
-}
 }  // namespace
 
 Application::Application(ApplicationOptions runOptions, Callbacks runCallbacks)
     : options(std::move(runOptions)), callbacks(std::move(runCallbacks)) {
-    const bool sound = !options.headless && options.sound;
+    // The display before the sound device: on a machine with neither, the
+    // one line about the display is what the player reads, not a screen of
+    // sound driver errors before it.
+    windowSideOpen = !options.headless && OpenWindowSide();
+    const bool sound = windowSideOpen && options.sound;
     audio = std::make_unique<AudioSystem>(sound ? AudioBackendKind::Mixer : AudioBackendKind::Silent);
     pointer.SetClock([this] { return RealSeconds(); });
     scene.AddSystem(pointer);
@@ -104,7 +102,12 @@ bool Application::PrepareFolders() {
         throwAwayDir = pattern;
         dataDir = throwAwayDir;
     } else {
-        dataDir = DefaultDataDir();
+        // The storage's rule: $XDG_DATA_HOME/inkloop when that is absolute, else ~/.local/share/inkloop.
+        dataDir = Prefs::DefaultDataDir();
+        if (dataDir.empty()) {
+            Log::Error("no data folder: neither HOME nor an absolute XDG_DATA_HOME is set; give one with --data-dir");
+            return false;
+        }
     }
     std::error_code error;
     fs::create_directories(dataDir, error);
@@ -120,7 +123,7 @@ int Application::Run() {
     if (!PrepareFolders()) {
         return EXIT_START_FAILED;
     }
-    if (!options.headless && !OpenWindowSide()) {
+    if (!options.headless && !windowSideOpen) {
         return EXIT_NO_DISPLAY;
     }
     if (!haptics) {

@@ -111,6 +111,7 @@ private:
     std::vector<std::unique_ptr<EngineSystem>> systems;
     ApplicationDisplay* display = nullptr;
     bool videoStarted = false;
+    bool windowSideOpen = false;  // a window run found a display when it was made
     std::filesystem::path dataDir;
     std::filesystem::path throwAwayDir;
     std::chrono::steady_clock::time_point startedAt;

@@ -19,7 +19,8 @@ struct ApplicationOptions {
     std::filesystem::path screenshotPath;
     double screenshotAt = 0.0;
     // Saved data. Empty: a throw-away folder in a headless run, else
-    // $XDG_DATA_HOME/inkloop (~/.local/share/inkloop). Created when missing.
+    // $XDG_DATA_HOME/inkloop when that is absolute, else ~/.local/share/inkloop.
+    // Created when missing.
     std::filesystem::path dataDir;
     // The content folder; empty leaves Resources::Shared() as it is.
     std::filesystem::path resourcesDir;
