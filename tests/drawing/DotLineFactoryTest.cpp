@@ -20,6 +20,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UIElement.h"
+#include "platform/ui/UiRect.h"
 #include "world/DotLine.h"
 #include "world/DynamicObject.h"
 #include "world/Helper.h"
@@ -676,6 +677,28 @@ TEST_F(DrawingTest, ANewPencilRestylesTheInkBarAndThePencilInTheHand) {
     Play(Polyline({{-2.0f, 2.0f}, {0.0f, 2.0f}}));
     RunReplay();
     EXPECT_NEAR(factory.progressSlider->Value(), 1.0f - static_cast<float>(factory.useDots) / 1200.0f, 1e-5f);
+}
+
+// The ink bar is a gauge: a drag along it moves nothing and spends nothing.
+TEST_F(DrawingTest, DraggingAlongTheInkBarLeavesItShowingTheInkLeft) {
+    WriteLevel(2, {});
+    ASSERT_NO_FATAL_FAILURE(Start(2));
+    DotLineFactory& factory = *Factory();
+    ASSERT_TRUE(factory.progressSlider);
+    EventSystem events(Scene());
+    const auto bar = factory.progressSlider->GetComponent<UiRect>()->ScreenRect();
+    const float y = bar.y + bar.height * 0.5f;
+    std::ostringstream text;
+    text << "0 press " << bar.x + bar.width * 0.9f << " " << y << "\n";
+    for (int i = 1; i <= 10; ++i) {
+        text << 0.02 * i << " drag " << bar.x + bar.width * (0.9f - 0.08f * static_cast<float>(i)) << " " << y << "\n";
+    }
+    text << "0.3 release " << bar.x + bar.width * 0.1f << " " << y << "\n";
+    Play(text.str());
+    RunReplay();
+    EXPECT_FALSE(factory.progressSlider->interactable);
+    EXPECT_FLOAT_EQ(factory.progressSlider->Value(), 1.0f);
+    EXPECT_EQ(factory.useDots, 0);
 }
 
 TEST_F(DrawingTest, TheLoseWatchDoesNotLoseALevelThatEndedWhileItWaited) {
