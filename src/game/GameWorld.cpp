@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "drawing/DotLineFactory.h"
 #include "game/Constants.h"
 #include "game/GameContext.h"
 #include "game/GameGlobalStatic.h"
@@ -21,12 +22,14 @@
 #include "platform/input/PointerListener.h"
 #include "platform/input/PointerSource.h"
 #include "platform/ui/EventSystem.h"
+#include "world/BirdRequests.h"
 #include "world/LevelLoseRequests.h"
 #include "world/PathGraphRequests.h"
 #include "platform/nav/NavSettings.h"
 #include "platform/nav/PathGraph.h"
 #include "platform/render/Screen.h"
 #include "ui/Adapter.h"
+#include "ui/ScaleThenDestroy.h"
 
 namespace inkloop {
 
@@ -34,6 +37,24 @@ namespace {
 // The game's advert placements, announced by the local service.
 const std::vector<std::string> PLACEMENTS = {"video", "rewardedVideo", "LevelTip", "StoreLimitCountRewarded",
                                              "StorePopLimitCountRewarded"};
+
+// The bird reaches the controllers only through these.
+void BindBirdRequests() {
+    BirdRequests::initialStatus = [] {
+        GameManager* manager = GameManager::Instance();
+        return manager != nullptr ? manager->initPlayerStatus : Constants::PLAYER_IDLE;
+    };
+    BirdRequests::winEffects = [] {
+        DotLineFactory* factory = DotLineFactory::Instance();
+        return factory != nullptr ? factory->DoWinFx() : platform::Routine();
+    };
+    BirdRequests::beginWin = [] {
+        if (GameManager* manager = GameManager::Instance()) {
+            manager->BeginWin();
+        }
+    };
+    BirdRequests::popTarget = [](platform::SceneObject& target) { target.AddComponent<ScaleThenDestroy>(); };
+}
 }  // namespace
 
 // Hands the pointer to the interface so that buttons click and presses over
@@ -147,6 +168,7 @@ bool GameWorld::Build(std::string& error) {
             manager->Lose();
         }
     };
+    BindBirdRequests();
 
     auto sceneTemplate = templates->Load("Scenes/Game", error);
     if (!sceneTemplate) {
@@ -197,6 +219,10 @@ void GameWorld::Shutdown(bool notifyQuit) {
         setup.pointer->RemoveListener(uiPointer.get());
     }
     LevelLoseRequests::lose = nullptr;
+    BirdRequests::initialStatus = nullptr;
+    BirdRequests::winEffects = nullptr;
+    BirdRequests::beginWin = nullptr;
+    BirdRequests::popTarget = nullptr;
     PathGraphRequests::updateWithinBounds = nullptr;
     PathGraphRequests::setVisibleWorld = nullptr;
     GameContext::Unbind();

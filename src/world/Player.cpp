@@ -4,11 +4,10 @@
 #include <cassert>
 #include <cmath>
 
-#include "drawing/DotLineFactory.h"
 #include "game/Constants.h"
 #include "game/GameGlobalStatic.h"
-#include "game/GameManager.h"
 #include "platform/core/Layers.h"
+#include "platform/core/Quaternion.h"
 #include "platform/core/Scene.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/PathGraph.h"
@@ -17,9 +16,10 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Animator.h"
-#include "ui/ScaleThenDestroy.h"
+#include "world/BirdRequests.h"
 #include "world/DotLine.h"
 #include "world/Helper.h"
+#include "world/LevelLoseRequests.h"
 
 namespace inkloop {
 
@@ -40,71 +40,6 @@ constexpr float LANDED_DISTANCE = 0.05f;
 constexpr int PICK_WING_CHANCE = 500;  // in 999, per idle frame
 constexpr float FLY_GRAVITY = 0.1f;
 constexpr float DROP_GRAVITY = 2.0f;
-
-// A unit quaternion, only for easing the bird's pitch away.
-struct Quat {
-    float w = 1.0f;
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
-
-    Quat operator*(const Quat& o) const {
-        return {w * o.w - x * o.x - y * o.y - z * o.z, w * o.x + x * o.w + y * o.z - z * o.y,
-                w * o.y - x * o.z + y * o.w + z * o.x, w * o.z + x * o.y - y * o.x + z * o.w};
-    }
-};
-
-Quat AxisAngle(float ax, float ay, float az, float degrees) {
-    const float half = degrees * platform::DEG_TO_RAD * 0.5f;
-    const float s = std::sin(half);
-    return {std::cos(half), ax * s, ay * s, az * s};
-}
-
-// The rotation of the Euler angles as a Transform applies them: z, then x, then y.
-Quat FromEuler(Vec3 euler) {
-    return AxisAngle(0, 1, 0, euler.y) * AxisAngle(1, 0, 0, euler.x) * AxisAngle(0, 0, 1, euler.z);
-}
-
-// Back to Euler angles in the same order. For R = Ry Rx Rz the matrix gives
-// sin x = -m12, tan y = m02 / m22, tan z = m10 / m11; at x = ±90° only y - z is
-// defined and z is taken as 0.
-Vec3 ToEuler(const Quat& q) {
-    const float m02 = 2.0f * (q.x * q.z + q.w * q.y);
-    const float m12 = 2.0f * (q.y * q.z - q.w * q.x);
-    const float m22 = 1.0f - 2.0f * (q.x * q.x + q.y * q.y);
-    const float m10 = 2.0f * (q.x * q.y + q.w * q.z);
-    const float m11 = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
-    const float sinX = std::clamp(-m12, -1.0f, 1.0f);
-    const float x = std::asin(sinX);
-    if (std::fabs(sinX) > 0.99999f) {
-        const float m00 = 1.0f - 2.0f * (q.y * q.y + q.z * q.z);
-        const float m20 = 2.0f * (q.x * q.z - q.w * q.y);
-        return {x * platform::RAD_TO_DEG, std::atan2(-m20, m00) * platform::RAD_TO_DEG, 0.0f};
-    }
-    return {x * platform::RAD_TO_DEG, std::atan2(m02, m22) * platform::RAD_TO_DEG,
-            std::atan2(m10, m11) * platform::RAD_TO_DEG};
-}
-
-// Spherical interpolation the short way round; t is clamped to 0..1.
-Quat Slerp(Quat a, Quat b, float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    float cosine = a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z;
-    if (cosine < 0.0f) {
-        b = {-b.w, -b.x, -b.y, -b.z};
-        cosine = -cosine;
-    }
-    float wa = 1.0f - t;
-    float wb = t;
-    if (cosine < 0.9995f) {
-        const float angle = std::acos(cosine);
-        const float s = std::sin(angle);
-        wa = std::sin((1.0f - t) * angle) / s;
-        wb = std::sin(t * angle) / s;
-    }
-    Quat r{wa * a.w + wb * b.w, wa * a.x + wb * b.x, wa * a.y + wb * b.y, wa * a.z + wb * b.z};
-    const float length = std::sqrt(r.w * r.w + r.x * r.x + r.y * r.y + r.z * r.z);
-    return {r.w / length, r.x / length, r.y / length, r.z / length};
-}
 
 // The line that a target (or any object of a line) belongs to.
 Ref<DotLine> LineOf(SceneObject& object) { return object.GetComponentInParent<DotLine>(); }
@@ -141,9 +76,7 @@ void Player::OnEnable() {
 }
 
 void Player::OnStart() {
-    if (GameManager* manager = GameManager::Instance()) {
-        animStatus = manager->initPlayerStatus;
-    }
+    animStatus = BirdRequests::InitialStatus();
     myAnimator = GetComponent<platform::Animator>();
     StartRoutine(CheckAndMove());
 }
@@ -380,8 +313,9 @@ void Player::SetCollider(float radius, std::optional<Vec2> offset) {
 void Player::LevelRotation(float factor) {
     Transform& transform = Model();
     const Vec3 euler = transform.LocalEulerAngles();
-    const Quat level = FromEuler({0.0f, euler.y, euler.z});
-    transform.SetLocalEulerAngles(ToEuler(Slerp(FromEuler(euler), level, factor)));
+    using platform::Quaternion;
+    const Quaternion level = Quaternion::FromEuler({0.0f, euler.y, euler.z});
+    transform.SetLocalEulerAngles(Quaternion::Slerp(Quaternion::FromEuler(euler), level, factor).ToEuler());
 }
 
 void Player::UpdateLine(const Ref<DotLine>& line) { lineHoster = line; }
@@ -408,13 +342,11 @@ void Player::ReachedTarget(int index) {
         if (auto collider = t->GetComponent<platform::Collider>()) {
             collider->SetEnabled(false);
         }
-        t->AddComponent<ScaleThenDestroy>();
-        if (DotLineFactory* factory = DotLineFactory::Instance()) {
-            StartRoutine(factory->DoWinFx());
+        BirdRequests::PopTarget(*t);
+        if (BirdRequests::winEffects) {
+            StartRoutine(BirdRequests::winEffects());
         }
-        if (GameManager* manager = GameManager::Instance()) {
-            manager->BeginWin();
-        }
+        BirdRequests::BeginWin();
         return;
     }
     if (currTarget && currTarget->GetObject().Name() == Constants::FINAL_TARGET) {
@@ -523,9 +455,7 @@ void Player::ContactBegins(SceneObject& other) {
     }
     if (other.CompareTag(Constants::PLAYER_BOUND)) {
         StopMoving();
-        if (GameManager* manager = GameManager::Instance()) {
-            manager->Lose();
-        }
+        LevelLoseRequests::Lose();
         return;
     }
     const std::string_view layer = platform::Layers::LayerToName(other.Layer());
