@@ -1,7 +1,6 @@
 #include "world/DotLine.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "game/Constants.h"
 #include "game/GameContext.h"
@@ -16,12 +15,14 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/timectl/LocalClock.h"
 #include "platform/timectl/TimedBody.h"
+#include "world/BandOutline.h"
 #include "world/ColliderOptimizationHelper.h"
 #include "world/DotLoop.h"
 #include "world/DotTemplate.h"
 #include "world/LevelLoseRequests.h"
 #include "world/MovingPlatform.h"
 #include "world/PathGraphRequests.h"
+#include "world/RestRule.h"
 
 namespace inkloop {
 
@@ -33,8 +34,8 @@ using platform::Vec3;
 namespace {
 
 constexpr float OUTLINE_TOLERANCE = 0.05f;   // world units, Douglas-Peucker
-constexpr float STOP_SPEED_SQR = 0.005f;     // (units/s)^2 in local time
-constexpr float STOP_DISTANCE = 0.05f;       // units between two samples
+// Speed in local time: a line slowed by an overlap rests by its own pace.
+constexpr RestRule REST{0.005f, 0.05f};
 constexpr double STOP_CHECK_PERIOD = 0.2;    // seconds of scaled time
 constexpr float OVERLAP_TIME_SCALE = 0.5f;
 constexpr float OVERLAP_EASE_SECONDS = 0.1f;  // unscaled
@@ -103,14 +104,10 @@ void DotLine::AddPointToCollider(int index) {
     const Vec2 p = dots[index]->GetTransform().Position().XY();
     const int neighbour = index + 1 < count ? index + 1 : (index - 1 >= 0 ? index - 1 : index);
     direction = p - dots[neighbour]->GetTransform().Position().XY();
-    // The direction turned a quarter turn counter-clockwise. The first dot has
-    // no direction: atan2(+0, -0) is pi, which lays its two points out along x.
-    angle = std::atan2(direction.x, -direction.y);
-    const Vec2 normal{std::cos(angle), std::sin(angle)};
-    tempVector = p + normal * halfWidth;
-    tempVector2 = p - normal * halfWidth;
-    polygon2DPoints.push_back(tempVector);
-    polygon2DPoints.insert(polygon2DPoints.begin(), tempVector2);
+    const BandOutline::Step step = BandOutline::Grow(polygon2DPoints, p, direction, halfWidth);
+    angle = step.angle;
+    tempVector = step.left;
+    tempVector2 = step.right;
     if (polygonCollider2D) {
         polygonCollider2D->SetPoints(polygon2DPoints);
     }
@@ -202,12 +199,7 @@ platform::Routine DotLine::CheckIfStopped() {
         co_await platform::WaitSeconds(STOP_CHECK_PERIOD);
         const auto& timed = time().body;
         const float speedSqr = timed ? timed->VelocityLocal().SqrMagnitude() : 0.0f;
-        const Vec3 position = GetTransform().Position();
-        const float distance = Vec3::Distance(position, lastPos);
-        isPosStopped = distance <= STOP_DISTANCE;
-        isStopped = speedSqr < STOP_SPEED_SQR && isPosStopped && isLastStopped;
-        isLastStopped = speedSqr < STOP_SPEED_SQR;
-        lastPos = position;
+        REST.Sample(speedSqr, GetTransform().Position(), {isStopped, isLastStopped, isPosStopped, lastPos});
     }
 }
 

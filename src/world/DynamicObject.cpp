@@ -9,14 +9,14 @@
 #include "platform/physics/Contact.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/timectl/LocalClock.h"
+#include "world/RestRule.h"
 
 namespace inkloop {
 
 namespace {
 
 constexpr double STOP_CHECK_PERIOD = 0.5;  // seconds of scaled time
-constexpr float STOP_SPEED_SQR = 0.01f;    // (units/s)^2
-constexpr float STOP_DISTANCE = 0.1f;      // units between two samples
+constexpr RestRule REST{0.01f, 0.1f};
 
 }  // namespace
 
@@ -53,12 +53,7 @@ platform::Routine DynamicObject::CheckIfStopped() {
         co_await platform::WaitSeconds(STOP_CHECK_PERIOD);
         // The body's own velocity: loose obstacles keep no local time.
         const float speedSqr = r2d ? r2d->Velocity().SqrMagnitude() : 0.0f;
-        const platform::Vec3 position = GetTransform().Position();
-        const float distance = platform::Vec3::Distance(position, lastPos);
-        isPosStopped = distance <= STOP_DISTANCE;
-        isStopped = speedSqr < STOP_SPEED_SQR && isPosStopped && isLastStopped;
-        isLastStopped = speedSqr < STOP_SPEED_SQR;
-        lastPos = position;
+        REST.Sample(speedSqr, GetTransform().Position(), {isStopped, isLastStopped, isPosStopped, lastPos});
     }
 }
 
