@@ -1,7 +1,6 @@
 #include "drawing/DrawingLine.h"
 
 #include <cassert>
-#include <cmath>
 
 #include "game/Constants.h"
 #include "game/GameGlobalStatic.h"
@@ -10,6 +9,7 @@
 #include "platform/physics/CircleCollider.h"
 #include "platform/physics/PolygonCollider.h"
 #include "platform/render/LineRenderer.h"
+#include "world/BandOutline.h"
 #include "world/ColliderOptimizationHelper.h"
 
 namespace inkloop {
@@ -54,15 +54,10 @@ void DrawingLine::AddPoint(Vec3 point) {
 void DrawingLine::AddPointToCollider(int i) {
     const int j = i - 1 >= 0 ? i - 1 : i;
     _direction = _linePoints[i] - _linePoints[j];
-    // (cos, sin) of this angle is the direction turned a quarter turn counter-
-    // clockwise; for the first point atan2(+0, -0) gives pi, a horizontal pair.
-    _angle = std::atan2(_direction.x, -_direction.y);
-    const Vec2 normal{std::cos(_angle), std::sin(_angle)};
-    const Vec2 p = _linePoints[i];
-    _tempVector = p + normal * _halfWidth;
-    _tempVector2 = p - normal * _halfWidth;
-    _polygon2DPoints.push_back(_tempVector);
-    _polygon2DPoints.insert(_polygon2DPoints.begin(), _tempVector2);
+    const BandOutline::Step step = BandOutline::Grow(_polygon2DPoints, _linePoints[i], _direction, _halfWidth);
+    _angle = step.angle;
+    _tempVector = step.left;
+    _tempVector2 = step.right;
     UpdateBandPiece(i);
 }
 
