@@ -27,27 +27,37 @@ using platform::Ref;
 using platform::SceneObject;
 
 void GameGlobalStatic::ResetDefaults() {
-    currentLevel = 1;
-    gameState = GAME_STATE::BEGIN;
-    levelCount = 0;
-    currentPencil = 1;
-    currentBird = 1;
-    drawingColor = drawColor = transparentLineColor = Color{};
-    purchasedPencils.clear();
-    purchasedBirds.clear();
-    coin = 0;
-    forceAdTimeAt = 0.0f;
-    viewHalfHeight = viewHalfWidth = 0.0f;
-    playerColliders = {"Dot", "Line", "Obstacle", "MovingPlatform"};
-    bgColor = obstacleStaticColor = obstacleDynamicColor = disableColor = Color{};
-    todayLimitRewardedCount = 3;
+    const GameGlobalDefaults first;
+    currentLevel = first.currentLevel;
+    gameState = first.gameState;
+    levelCount = first.levelCount;
+    currentPencil = first.currentPencil;
+    currentBird = first.currentBird;
+    drawingColor = first.drawingColor;
+    drawColor = first.drawColor;
+    transparentLineColor = first.transparentLineColor;
+    purchasedPencils = first.purchasedPencils;
+    purchasedBirds = first.purchasedBirds;
+    coin = first.coin;
+    forceAdTimeAt = first.forceAdTimeAt;
+    viewHalfHeight = first.viewHalfHeight;
+    viewHalfWidth = first.viewHalfWidth;
+    playerColliders = first.playerColliders;
+    todayLimitRewardedCount = first.todayLimitRewardedCount;
+    forcePlacementId = first.forcePlacementId;
+    winExtraCoinPlacementId = first.winExtraCoinPlacementId;
+    tipPlacementId = first.tipPlacementId;
+    limitCountRewardedPlacementId = first.limitCountRewardedPlacementId;
+    popLimitCountRewardedPlacementId = first.popLimitCountRewardedPlacementId;
+    musicOn = first.musicOn;
+    soundOn = first.soundOn;
+    vibrationOn = first.vibrationOn;
+    bgColor = first.bgColor;
+    obstacleStaticColor = first.obstacleStaticColor;
+    obstacleDynamicColor = first.obstacleDynamicColor;
+    disableColor = first.disableColor;
+    // Not a default: the layer number once the layers are known.
     dotLayer = platform::Layers::NameToLayer(Constants::DOT);
-    forcePlacementId = "video";
-    winExtraCoinPlacementId = "rewardedVideo";
-    tipPlacementId = "LevelTip";
-    limitCountRewardedPlacementId = "StoreLimitCountRewarded";
-    popLimitCountRewardedPlacementId = "StorePopLimitCountRewarded";
-    musicOn = soundOn = vibrationOn = false;
 }
 
 int GameGlobalStatic::RealLevelOf(int displayLevel, int fileCount) {

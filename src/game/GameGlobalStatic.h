@@ -16,6 +16,39 @@ class Transform;
 
 namespace inkloop {
 
+// The first-use values of the state GameGlobalStatic shares, written once:
+// its fields start from them and ResetDefaults puts them back.
+struct GameGlobalDefaults {
+    int currentLevel = 1;  // display level
+    GAME_STATE gameState = GAME_STATE::BEGIN;
+    int levelCount = 0;
+    int currentPencil = 1;
+    int currentBird = 1;
+    platform::Color drawingColor{};
+    platform::Color drawColor{};
+    platform::Color transparentLineColor{};
+    std::vector<std::string> purchasedPencils{};
+    std::vector<std::string> purchasedBirds{};
+    int coin = 0;
+    float forceAdTimeAt = 0.0f;
+    float viewHalfHeight = 0.0f;
+    float viewHalfWidth = 0.0f;
+    std::vector<std::string> playerColliders = {"Dot", "Line", "Obstacle", "MovingPlatform"};
+    int todayLimitRewardedCount = 3;
+    std::string forcePlacementId = "video";
+    std::string winExtraCoinPlacementId = "rewardedVideo";
+    std::string tipPlacementId = "LevelTip";
+    std::string limitCountRewardedPlacementId = "StoreLimitCountRewarded";
+    std::string popLimitCountRewardedPlacementId = "StorePopLimitCountRewarded";
+    bool musicOn = false;
+    bool soundOn = false;
+    bool vibrationOn = false;
+    platform::Color bgColor{};
+    platform::Color obstacleStaticColor{};
+    platform::Color obstacleDynamicColor{};
+    platform::Color disableColor{};
+};
+
 // The state shared by the whole run: level numbers, game state, the chosen
 // pencil and bird, owned items, coins, the forced-advert clock, the visible
 // world's size, the theme colours and the settings. Never instantiated. Every
@@ -24,30 +57,30 @@ class GameGlobalStatic final {
 public:
     GameGlobalStatic() = delete;
 
-    static inline int currentLevel = 1;  // display level
-    static inline GAME_STATE gameState = GAME_STATE::BEGIN;
-    static inline int levelCount = 0;
-    static inline int currentPencil = 1;
-    static inline int currentBird = 1;
-    static inline platform::Color drawingColor;
-    static inline platform::Color drawColor;
-    static inline platform::Color transparentLineColor;
-    static inline std::vector<std::string> purchasedPencils;
-    static inline std::vector<std::string> purchasedBirds;
-    static inline int coin = 0;
-    static inline float forceAdTimeAt = 0.0f;
-    static inline float viewHalfHeight = 0.0f;
-    static inline float viewHalfWidth = 0.0f;
-    static inline std::vector<std::string> playerColliders = {"Dot", "Line", "Obstacle", "MovingPlatform"};
-    static inline int todayLimitRewardedCount = 3;
-    static inline std::string forcePlacementId = "video";
-    static inline std::string winExtraCoinPlacementId = "rewardedVideo";
-    static inline std::string tipPlacementId = "LevelTip";
-    static inline std::string limitCountRewardedPlacementId = "StoreLimitCountRewarded";
-    static inline std::string popLimitCountRewardedPlacementId = "StorePopLimitCountRewarded";
-    static inline bool musicOn = false;
-    static inline bool soundOn = false;
-    static inline bool vibrationOn = false;
+    static inline int currentLevel = GameGlobalDefaults{}.currentLevel;
+    static inline GAME_STATE gameState = GameGlobalDefaults{}.gameState;
+    static inline int levelCount = GameGlobalDefaults{}.levelCount;
+    static inline int currentPencil = GameGlobalDefaults{}.currentPencil;
+    static inline int currentBird = GameGlobalDefaults{}.currentBird;
+    static inline platform::Color drawingColor = GameGlobalDefaults{}.drawingColor;
+    static inline platform::Color drawColor = GameGlobalDefaults{}.drawColor;
+    static inline platform::Color transparentLineColor = GameGlobalDefaults{}.transparentLineColor;
+    static inline std::vector<std::string> purchasedPencils = GameGlobalDefaults{}.purchasedPencils;
+    static inline std::vector<std::string> purchasedBirds = GameGlobalDefaults{}.purchasedBirds;
+    static inline int coin = GameGlobalDefaults{}.coin;
+    static inline float forceAdTimeAt = GameGlobalDefaults{}.forceAdTimeAt;
+    static inline float viewHalfHeight = GameGlobalDefaults{}.viewHalfHeight;
+    static inline float viewHalfWidth = GameGlobalDefaults{}.viewHalfWidth;
+    static inline std::vector<std::string> playerColliders = GameGlobalDefaults{}.playerColliders;
+    static inline int todayLimitRewardedCount = GameGlobalDefaults{}.todayLimitRewardedCount;
+    static inline std::string forcePlacementId = GameGlobalDefaults{}.forcePlacementId;
+    static inline std::string winExtraCoinPlacementId = GameGlobalDefaults{}.winExtraCoinPlacementId;
+    static inline std::string tipPlacementId = GameGlobalDefaults{}.tipPlacementId;
+    static inline std::string limitCountRewardedPlacementId = GameGlobalDefaults{}.limitCountRewardedPlacementId;
+    static inline std::string popLimitCountRewardedPlacementId = GameGlobalDefaults{}.popLimitCountRewardedPlacementId;
+    static inline bool musicOn = GameGlobalDefaults{}.musicOn;
+    static inline bool soundOn = GameGlobalDefaults{}.soundOn;
+    static inline bool vibrationOn = GameGlobalDefaults{}.vibrationOn;
 
     // Puts every field back to its first-use default (a new run, or a test).
     static void ResetDefaults();
@@ -104,10 +137,10 @@ public:
     [[nodiscard]] static std::string JoinPurchased(const std::vector<std::string>& items);
 
 private:
-    static inline platform::Color bgColor;
-    static inline platform::Color obstacleStaticColor;
-    static inline platform::Color obstacleDynamicColor;
-    static inline platform::Color disableColor;
+    static inline platform::Color bgColor = GameGlobalDefaults{}.bgColor;
+    static inline platform::Color obstacleStaticColor = GameGlobalDefaults{}.obstacleStaticColor;
+    static inline platform::Color obstacleDynamicColor = GameGlobalDefaults{}.obstacleDynamicColor;
+    static inline platform::Color disableColor = GameGlobalDefaults{}.disableColor;
     static inline int dotLayer = -1;
 
     static void ColorTagged(std::string_view tag, platform::Color color);

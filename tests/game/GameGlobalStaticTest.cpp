@@ -166,3 +166,19 @@ TEST_F(StateFixture, ChoosingTheLevelStoresOnlyTheRealLevel) {
     EXPECT_EQ(prefs->GetInt(Constants::DISPLAY_LEVEL_CACHE_KEY), 41);
     EXPECT_EQ(GameGlobalStatic::RealLevel(), 5);
 }
+
+TEST(GameGlobalStaticDefaults, ResetPutsBackTheFirstUseValues) {
+    GameGlobalStatic::currentLevel = 9;
+    GameGlobalStatic::coin = 120;
+    GameGlobalStatic::playerColliders = {"Dot"};
+    GameGlobalStatic::forcePlacementId = "other";
+    GameGlobalStatic::musicOn = true;
+    GameGlobalStatic::ResetDefaults();
+    const GameGlobalDefaults first;
+    EXPECT_EQ(GameGlobalStatic::currentLevel, 1);
+    EXPECT_EQ(GameGlobalStatic::coin, 0);
+    EXPECT_EQ(GameGlobalStatic::playerColliders, first.playerColliders);
+    EXPECT_EQ(GameGlobalStatic::playerColliders.size(), 4u);
+    EXPECT_EQ(GameGlobalStatic::forcePlacementId, "video");
+    EXPECT_FALSE(GameGlobalStatic::musicOn);
+}
