@@ -191,15 +191,21 @@ void DotLineFactory::OnDragged(const platform::PointerSample& sample, double) {
     const Vec2 u = toPointer.Normalized();
     if (hit->distance <= 0.0f) {
         DragFromTouchingObstacle(last, p, u, *hit);
-        return;
+    } else {
+        DragIntoObstacle(last, p, u, *hit);
     }
-    // Blocked: stop one dot width short of the obstacle along the drag.
-    const Vec2 w = (hit->point - last).Normalized();
+}
+
+// Blocked on the way: the stroke stops one dot width short of the obstacle
+// along the drag, and the hint line runs from there to the pointer.
+void DotLineFactory::DragIntoObstacle(Vec2 last, Vec2 p, Vec2 u, const platform::RaycastHit& hit) {
+    const float side = 2.0f * dotRadius;
+    const Vec2 w = (hit.point - last).Normalized();
     float alpha = AngleDegrees(w, u);
     if (alpha >= 90.0f) {
         alpha -= 90.0f;
     }
-    const float s = (hit->point - last).Magnitude() * std::cos(alpha * platform::DEG_TO_RAD) - side;
+    const float s = (hit.point - last).Magnitude() * std::cos(alpha * platform::DEG_TO_RAD) - side;
     const Vec2 c = last + u * std::fabs(s);
     Vec2 start = last;
     if (isAvailablePoint(c)) {

@@ -188,6 +188,7 @@ private:
     void ShowHintLine(platform::Vec2 from, platform::Vec2 to);
     void DragFromTouchingObstacle(platform::Vec2 last, platform::Vec2 p, platform::Vec2 u,
                                   const platform::RaycastHit& hit);
+    void DragIntoObstacle(platform::Vec2 last, platform::Vec2 p, platform::Vec2 u, const platform::RaycastHit& hit);
 
     static inline DotLineFactory* instance = nullptr;
     int strokeCount = 0;
