@@ -8,6 +8,9 @@ twice writes the same bytes.
 
     tools/make-sounds.py [OUTPUT_DIR]
 
+Needs Debian's python3 and sox (apt-get install sox); neither is needed to build
+or play the game, which ships the clips.
+
 Loops (the music and the pencil) are built circularly: whatever rings past the
 end of the loop is mixed back into its start, and filters run twice around the
 loop, so the last sample leads into the first without a click.
