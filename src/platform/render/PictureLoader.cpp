@@ -1,23 +1,30 @@
 #include "platform/render/PictureLoader.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/content/Resources.h"
 #include "platform/core/Log.h"
+#include "platform/render/RenderLibraries.h"
 
 namespace inkloop::platform {
 
 namespace {
+// SDL_image's calls, loaded with the first picture; null when they cannot be had.
+const RenderLibraries* Sdl() {
+    std::string error;
+    return RenderLibraries::Load(error);
+}
+
 SDL_Surface* LoadSvg(const std::filesystem::path& path, int width, int height) {
-    SDL_RWops* file = SDL_RWFromFile(path.string().c_str(), "rb");
+    const RenderLibraries* sdl = Sdl();
+    SDL_RWops* file = sdl != nullptr ? SDL_RWFromFile(path.string().c_str(), "rb") : nullptr;
     if (file == nullptr) {
         return nullptr;
     }
-    SDL_Surface* surface = IMG_LoadSizedSVG_RW(file, width, height);
+    SDL_Surface* surface = sdl->ImageLoadSizedSvg(file, width, height);
     SDL_RWclose(file);
     return surface;
 }
@@ -78,7 +85,8 @@ SDL_Surface* PictureLoader::Original(const std::string& name, const std::filesys
     if (auto it = originals.find(name); it != originals.end()) {
         return it->second;
     }
-    SDL_Surface* loaded = IMG_Load(path.string().c_str());
+    const RenderLibraries* sdl = Sdl();
+    SDL_Surface* loaded = sdl != nullptr ? sdl->ImageLoad(path.string().c_str()) : nullptr;
     SDL_Surface* converted = nullptr;
     if (loaded != nullptr) {
         converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);

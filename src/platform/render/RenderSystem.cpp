@@ -1,7 +1,6 @@
 #include "platform/render/RenderSystem.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +10,7 @@
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Painter.h"
+#include "platform/render/RenderLibraries.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/render/ScreenOverlay.h"
@@ -166,9 +166,15 @@ RenderSystem::~RenderSystem() { Close(); }
 bool RenderSystem::Open(const RenderSettings& settings) {
     Close();
     impl->backend = settings.backend;
+    std::string error;
+    const RenderLibraries* sdl = RenderLibraries::Load(error);
+    if (sdl == nullptr) {
+        Log::Error("render: " + error);
+        return false;
+    }
     // PNG decoding; SVG needs no start-up. IMG_Quit is left to process exit,
     // as it is not counted and other users may hold it.
-    IMG_Init(IMG_INIT_PNG);
+    sdl->ImageInit(IMG_INIT_PNG);
     const bool made = settings.backend == RenderBackend::Window ? impl->MakeWindow(settings)
                                                                 : impl->MakeOffscreenTarget();
     if (!made) {
@@ -301,7 +307,9 @@ bool RenderSystem::SaveScreenshot(const std::string& path) {
             shot = nullptr;
         }
     }
-    const bool saved = shot != nullptr && IMG_SavePNG(shot, path.c_str()) == 0;
+    std::string error;
+    const RenderLibraries* sdl = RenderLibraries::Load(error);
+    const bool saved = shot != nullptr && sdl != nullptr && sdl->ImageSavePng(shot, path.c_str()) == 0;
     if (!saved) {
         Log::Error("render: screenshot " + path + " could not be written: " + SDL_GetError());
     }

@@ -1,20 +1,25 @@
 #include "platform/render/TextRasterizer.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 
 #include "platform/content/Resources.h"
 #include "platform/core/Log.h"
+#include "platform/render/RenderLibraries.h"
 
 namespace inkloop::platform {
+
+namespace {
+// SDL_ttf's calls, once a rasteriser has loaded them; the same for the whole process.
+const RenderLibraries* sdl = nullptr;
+}  // namespace
 
 struct TextRasterizer::Font {
     TTF_Font* handle = nullptr;
     ~Font() {
         if (handle != nullptr) {
-            TTF_CloseFont(handle);
+            sdl->FontClose(handle);
         }
     }
 };
@@ -60,16 +65,18 @@ void CopyCoverage(const SDL_Surface& line, TextBitmap& block, int left, int top)
 
 TextRasterizer::TextRasterizer(const Resources* contentFolder) : resources(contentFolder) {
     // TTF_Init counts its callers, so every rasteriser may init and quit.
-    ready = TTF_Init() == 0;
+    std::string error;
+    sdl = RenderLibraries::Load(error);
+    ready = sdl != nullptr && sdl->FontInit() == 0;
     if (!ready) {
-        Log::Error(std::string("text: SDL_ttf did not start: ") + TTF_GetError());
+        Log::Error(std::string("text: SDL_ttf did not start: ") + (sdl != nullptr ? TTF_GetError() : error));
     }
 }
 
 TextRasterizer::~TextRasterizer() {
     fonts.clear();
     if (ready) {
-        TTF_Quit();
+        sdl->FontQuit();
     }
 }
 
@@ -89,7 +96,7 @@ TextRasterizer::Font* TextRasterizer::Open(std::string_view font, int pixelSize)
     auto opened = std::make_unique<Font>();
     if (path) {
         // Sizes are points at 72 dpi, which SDL_ttf takes as pixels.
-        opened->handle = TTF_OpenFont(path->string().c_str(), pixelSize);
+        opened->handle = sdl->FontOpen(path->string().c_str(), pixelSize);
     }
     if (opened->handle == nullptr && !missingLogged.contains(font)) {
         missingLogged.emplace(std::string(font), true);
@@ -97,7 +104,7 @@ TextRasterizer::Font* TextRasterizer::Open(std::string_view font, int pixelSize)
                    (path ? std::string(": ") + TTF_GetError() : std::string(" (not in the content folder)")));
     }
     if (opened->handle != nullptr) {
-        TTF_SetFontHinting(opened->handle, TTF_HINTING_LIGHT);
+        sdl->FontSetHinting(opened->handle, TTF_HINTING_LIGHT);
     }
     Font* result = opened->handle != nullptr ? opened.get() : nullptr;
     fonts.emplace(std::move(key), std::move(opened));
@@ -115,12 +122,12 @@ std::optional<std::pair<int, int>> TextRasterizer::Measure(std::string_view utf8
     for (const std::string& line : lines) {
         int w = 0;
         int h = 0;
-        if (!line.empty() && TTF_SizeUTF8(opened->handle, line.c_str(), &w, &h) == 0) {
+        if (!line.empty() && sdl->FontSizeUtf8(opened->handle, line.c_str(), &w, &h) == 0) {
             width = std::max(width, w);
         }
     }
-    const int lineSkip = TTF_FontLineSkip(opened->handle);
-    const int height = lineSkip * static_cast<int>(lines.size() - 1) + TTF_FontHeight(opened->handle);
+    const int lineSkip = sdl->FontLineSkip(opened->handle);
+    const int height = lineSkip * static_cast<int>(lines.size() - 1) + sdl->FontHeight(opened->handle);
     return std::make_pair(width, height);
 }
 
@@ -135,12 +142,12 @@ std::optional<TextBitmap> TextRasterizer::Rasterize(std::string_view utf8, std::
     block.width = size->first;
     block.height = size->second;
     block.coverage.assign(static_cast<std::size_t>(block.width) * static_cast<std::size_t>(block.height), 0);
-    const int lineSkip = TTF_FontLineSkip(handle);
+    const int lineSkip = sdl->FontLineSkip(handle);
     const int horizontal = HorizontalPart(alignment);
     int top = 0;
     for (const std::string& line : SplitLines(utf8)) {
         if (!line.empty()) {
-            SDL_Surface* surface = TTF_RenderUTF8_Blended(handle, line.c_str(), SDL_Color{255, 255, 255, 255});
+            SDL_Surface* surface = sdl->FontRenderUtf8Blended(handle, line.c_str(), SDL_Color{255, 255, 255, 255});
             if (surface == nullptr) {
                 Log::Error(std::string("text: a line could not be drawn: ") + TTF_GetError());
                 return std::nullopt;
