@@ -1,5 +1,6 @@
-// Saved progress under SIGKILL: a scripted session of the real game (wins and
-// pencil purchases, each one save) is killed at random moments, again and again,
+// Saved progress under SIGKILL: a scripted session of the real game (wins, pencil
+// purchases, settings toggles, store reward videos, each one save) is killed at
+// random moments, again and again,
 // and after each kill the saved state must be one the session had: the one after
 // its last finished action, or the one after the action it was in, never a mix.
 //
@@ -21,6 +22,7 @@
 #include <limits>
 #include <map>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -28,8 +30,11 @@
 #include "game/GameGlobalStatic.h"
 #include "game/GameManager.h"
 #include "game/GameSession.h"
+#include "game/GameContext.h"
 #include "platform/core/Log.h"
+#include "platform/services/AdListener.h"
 #include "platform/storage/Prefs.h"
+#include "ui/UIManager.h"
 
 using namespace inkloop;
 namespace fs = std::filesystem;
@@ -40,7 +45,9 @@ constexpr int REPORT_FD = 3;  // the session's reports to the test
 constexpr int ACK_FD = 4;     // the test's go-ahead after it has read the saved state
 constexpr int KILLS = 100;
 
-// What the kill test compares: every key a win or a purchase writes.
+const std::string_view SETTINGS[] = {Constants::MUSIC_ON, Constants::SOUND_ON, Constants::VIBRATION_ON};
+
+// What the kill test compares: every key the session's actions write.
 struct SavedState {
     int coins = 0;
     int displayLevel = 1;
@@ -48,8 +55,10 @@ struct SavedState {
     bool tipKey = false;  // of the real level saved
     int pencil = 1;
     std::string ownedPencils;
+    std::map<std::string_view, int> settings;
+    int rewardVideosLeft = 3;  // today's
 
-    static SavedState Read(const fs::path& dataDir) {
+    static SavedState Read(const fs::path& dataDir, const std::string& todayKey) {
         platform::Prefs prefs(dataDir);
         SavedState state;
         state.coins = prefs.GetInt(Constants::MY_COIN, 0);
@@ -58,13 +67,20 @@ struct SavedState {
         state.tipKey = prefs.HasKey(std::string(Constants::CACHE_TIP_PREFIX) + std::to_string(state.realLevel));
         state.pencil = prefs.GetInt(Constants::CURRENT_PENCIL_INDEX_CACHE, 1);
         state.ownedPencils = prefs.GetString(Constants::PURCHASED_PENCILS, "");
+        for (std::string_view key : SETTINGS) {
+            state.settings[key] = prefs.GetInt(key, 1);
+        }
+        state.rewardVideosLeft = prefs.GetInt(todayKey, 3);
         return state;
     }
 
     [[nodiscard]] std::string Text() const {
         return "coins " + std::to_string(coins) + ", display level " + std::to_string(displayLevel) +
                ", real level " + std::to_string(realLevel) + ", pencil " + std::to_string(pencil) + ", owned '" +
-               ownedPencils + "'";
+               ownedPencils + "', music " + std::to_string(settings.at(Constants::MUSIC_ON)) + ", sound " +
+               std::to_string(settings.at(Constants::SOUND_ON)) + ", vibration " +
+               std::to_string(settings.at(Constants::VIBRATION_ON)) + ", reward videos left " +
+               std::to_string(rewardVideosLeft);
     }
 
     bool operator==(const SavedState&) const = default;
@@ -72,17 +88,33 @@ struct SavedState {
 
 // Whether after is what one finished action turns before into.
 bool IsWinOf(const SavedState& before, const SavedState& after, int levelCount) {
-    const int next = GameGlobalStatic::SaturatedAdd(before.displayLevel, 1);
-    return after.coins == GameGlobalStatic::SaturatedAdd(before.coins, Constants::BONUS_COMPLETED_LEVEL) &&
-           after.displayLevel == next && after.realLevel == GameGlobalStatic::RealLevelOf(next, levelCount) &&
-           after.pencil == before.pencil && after.ownedPencils == before.ownedPencils;
+    SavedState won = before;
+    won.coins = GameGlobalStatic::SaturatedAdd(before.coins, Constants::BONUS_COMPLETED_LEVEL);
+    won.displayLevel = GameGlobalStatic::SaturatedAdd(before.displayLevel, 1);
+    won.realLevel = GameGlobalStatic::RealLevelOf(won.displayLevel, levelCount);
+    won.tipKey = after.tipKey;  // of another level file
+    return after == won;
 }
 
 bool IsPurchaseOf(const SavedState& before, const SavedState& after, int pencil) {
-    const std::string suffix = "," + std::to_string(pencil);
-    return after.pencil == pencil && after.ownedPencils.starts_with(before.ownedPencils) &&
-           after.ownedPencils.ends_with(suffix) && after.coins == before.coins &&
-           after.displayLevel == before.displayLevel && after.realLevel == before.realLevel;
+    SavedState bought = before;
+    bought.pencil = pencil;
+    bought.ownedPencils = after.ownedPencils;
+    return after == bought && after.ownedPencils.starts_with(before.ownedPencils) &&
+           after.ownedPencils.ends_with("," + std::to_string(pencil));
+}
+
+bool IsToggleOf(const SavedState& before, const SavedState& after, std::string_view setting) {
+    SavedState toggled = before;
+    toggled.settings[setting] = before.settings.at(setting) == 1 ? 0 : 1;
+    return after == toggled;
+}
+
+bool IsRewardOf(const SavedState& before, const SavedState& after) {
+    SavedState rewarded = before;
+    rewarded.coins = GameGlobalStatic::SaturatedAdd(before.coins, Constants::BONUS_LOOK_REWARDED_VIDEO);
+    rewarded.rewardVideosLeft = before.rewardVideosLeft - 1;
+    return after == rewarded;
 }
 
 void Report(const std::string& line) {
@@ -176,10 +208,13 @@ TEST(KillSession, DISABLED_ScriptedSession) {
     std::string error;
     ASSERT_TRUE(session.Start(error)) << error;
     GameManager& manager = *session.Manager();
+    UIManager& ui = *UIManager::Instance();
     std::mt19937 random(static_cast<unsigned>(std::stoul(seedText)));
-    Report("levels " + std::to_string(GameGlobalStatic::levelCount));
+    const std::string todayKey = std::string(Constants::CACHE_DAY_STORE_AD_PREFIX) + GameContext::Today();
+    Report("levels " + std::to_string(GameGlobalStatic::levelCount) + " " + todayKey);
     while (true) {
-        if (random() % 3 != 0) {
+        const unsigned kind = random() % 6;
+        if (kind < 3) {
             // A win as the bird ends a level; the save comes 0.5 s later.
             GameGlobalStatic::gameState = GAME_STATE::END;
             const int wins = manager.WinCount();
@@ -192,6 +227,19 @@ TEST(KillSession, DISABLED_ScriptedSession) {
             ReportDone();
             manager.ToNextLevel(false);
             session.RunSeconds(0.1);
+        } else if (kind == 3) {
+            const unsigned which = random() % 3;
+            Report("toggle " + std::string(SETTINGS[which]));
+            (which == 0 ? ui.TapMusic() : which == 1 ? ui.TapSound() : ui.TapVibration());
+            ReportDone();
+            session.RunFrame();
+        } else if (kind == 4) {
+            // A finished store reward video. The store's button stops at the day's
+            // limit; its completion is called here past it too, as only its save matters.
+            Report("reward");
+            ui.StoreLimitRewardedAdCallback(platform::AdShowResult::Finished);
+            ReportDone();
+            session.RunFrame();
         } else {
             // One that is not the current pencil, so the choice shows whether it was saved.
             const int current = GameGlobalStatic::currentPencil;
@@ -212,7 +260,9 @@ TEST(Kill, SavedStateIsNeverAMix) {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     const fs::path dataDir = pattern;
 
-    SavedState saved = SavedState::Read(dataDir);
+    // The session names today's key of the store reward videos when it starts.
+    std::string todayKey = std::string(Constants::CACHE_DAY_STORE_AD_PREFIX) + "?";
+    SavedState saved = SavedState::Read(dataDir, todayKey);
     int levelCount = 0;
     int inActions = 0;
     using Clock = std::chrono::steady_clock;
@@ -232,12 +282,15 @@ TEST(Kill, SavedStateIsNeverAMix) {
         std::string line;
         while (report.Next(line)) {
             if (line.starts_with("levels ")) {
-                levelCount = std::stoi(line.substr(7));
+                std::istringstream words(line.substr(7));
+                words >> levelCount >> todayKey;
+                saved = SavedState::Read(dataDir, todayKey);
+                finished = saved;
             } else if (line == "done") {
                 if (started < killAt) {
                     slowest[action.substr(0, 3)] = std::max(slowest[action.substr(0, 3)], Clock::now() - actionStart);
                 }
-                finished = SavedState::Read(dataDir);
+                finished = SavedState::Read(dataDir, todayKey);
                 action.clear();
                 if (started < killAt && write(child.acks, "g", 1) != 1) {
                     break;
@@ -261,13 +314,17 @@ TEST(Kill, SavedStateIsNeverAMix) {
         ASSERT_GT(levelCount, 0) << "the session never started";
 
         platform::LogCapture log;
-        const SavedState now = SavedState::Read(dataDir);
+        const SavedState now = SavedState::Read(dataDir, todayKey);
         EXPECT_EQ(log.Lines(), 0) << log.Text();
         bool possible = now == finished;
         if (action == "win") {
             possible = possible || IsWinOf(finished, now, levelCount);
         } else if (action.starts_with("buy ")) {
             possible = possible || IsPurchaseOf(finished, now, std::stoi(action.substr(4)));
+        } else if (action.starts_with("toggle ")) {
+            possible = possible || IsToggleOf(finished, now, action.substr(7));
+        } else if (action == "reward") {
+            possible = possible || IsRewardOf(finished, now);
         }
         inActions += action.empty() ? 0 : 1;
         ASSERT_TRUE(possible) << "killed in '" << action << "' after " << finished.Text() << ", saved " << now.Text();
