@@ -1,4 +1,5 @@
 #include "platform/storage/Prefs.h"
+#include "platform/storage/PrefsBatch.h"
 
 #include <benchmark/benchmark.h>
 
@@ -62,5 +63,37 @@ void BM_GetInt(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GetInt)->Unit(benchmark::kMicrosecond);
+
+// The four writes of a win (coins, the level's tip key, display and real level),
+// each its own transaction as before batches, and as one batch.
+void WinWrites(Prefs& prefs, int level) {
+    prefs.SetInt("myCoin", level * 50);
+    prefs.DeleteKey("showTipPrefix" + std::to_string(level));
+    prefs.SetInt("currDisplayLevelKey", level + 1);
+    prefs.SetInt("currRealLevelKey", level % 40 + 1);
+}
+
+void BM_WinSavedWriteByWrite(benchmark::State& state) {
+    BenchStore store;
+    int level = 0;
+    for (auto _ : state) {
+        WinWrites(*store.prefs, ++level);
+    }
+}
+BENCHMARK(BM_WinSavedWriteByWrite)->Unit(benchmark::kMicrosecond);
+
+void BM_WinSavedInOneBatch(benchmark::State& state) {
+    BenchStore store;
+    int level = 0;
+    for (auto _ : state) {
+        inkloop::platform::PrefsBatch save(*store.prefs);
+        WinWrites(*store.prefs, ++level);
+        if (!save.Commit()) {
+            state.SkipWithError("the batch failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_WinSavedInOneBatch)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
