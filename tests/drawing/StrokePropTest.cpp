@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,7 @@ struct PropCase {
     bool drawn;     // a drawn ring, else the loose start ring
     float ringX;
     float radius;   // of a drawn ring
+    friend void PrintTo(const PropCase& c, std::ostream* os) { *os << c.name; }
 };
 
 }  // namespace
