@@ -1,5 +1,6 @@
-// Saved progress under SIGKILL: a scripted session of the real game (wins, pencil
-// purchases, settings toggles, store reward videos, each one save) is killed at
+// Saved progress under SIGKILL: a scripted session of the real game (wins, taps on
+// store pencils that buy or choose them, settings toggles, store reward videos,
+// each one save) is killed at
 // random moments, again and again,
 // and after each kill the saved state must be one the session had: the one after
 // its last finished action, or the one after the action it was in, never a mix.
@@ -29,6 +30,8 @@
 #include "game/Constants.h"
 #include "game/GameGlobalStatic.h"
 #include "game/GameManager.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
 #include "game/GameSession.h"
 #include "game/GameContext.h"
 #include "platform/core/Log.h"
@@ -44,6 +47,8 @@ namespace {
 constexpr int REPORT_FD = 3;  // the session's reports to the test
 constexpr int ACK_FD = 4;     // the test's go-ahead after it has read the saved state
 constexpr int KILLS = 100;
+constexpr int PENCILS = 6;  // in the store
+constexpr const char* STORE_PENCIL_PREFIX = "StorePencil_";
 
 const std::string_view SETTINGS[] = {Constants::MUSIC_ON, Constants::SOUND_ON, Constants::VIBRATION_ON};
 
@@ -96,12 +101,20 @@ bool IsWinOf(const SavedState& before, const SavedState& after, int levelCount) 
     return after == won;
 }
 
-bool IsPurchaseOf(const SavedState& before, const SavedState& after, int pencil) {
-    SavedState bought = before;
-    bought.pencil = pencil;
-    bought.ownedPencils = after.ownedPencils;
-    return after == bought && after.ownedPencils.starts_with(before.ownedPencils) &&
-           after.ownedPencils.ends_with("," + std::to_string(pencil));
+// A tap on a store pencil: choosing it when it is owned, else buying it (the price
+// taken, the owned list grown by it, it chosen). Too few coins change nothing.
+bool IsPencilTapOf(const SavedState& before, const SavedState& after, int pencil) {
+    const std::string item = std::to_string(pencil);
+    const std::string owned = "," + before.ownedPencils + ",1,";
+    SavedState tapped = before;
+    tapped.pencil = pencil;
+    if (owned.find("," + item + ",") != std::string::npos) {
+        return after == tapped;
+    }
+    tapped.coins = after.coins;
+    tapped.ownedPencils = after.ownedPencils;
+    return after == tapped && after.coins < before.coins && after.ownedPencils.starts_with(before.ownedPencils) &&
+           after.ownedPencils.ends_with("," + item);
 }
 
 bool IsToggleOf(const SavedState& before, const SavedState& after, std::string_view setting) {
@@ -221,7 +234,8 @@ TEST(KillSession, DISABLED_ScriptedSession) {
             manager.BeginWin();
             session.RunSeconds(0.45);
             Report("win");
-            while (manager.WinCount() == wins) {
+            // A level that ends itself during the wait pays nothing; the test allows that.
+            for (int frame = 0; frame < 60 && manager.WinCount() == wins; ++frame) {
                 session.RunFrame();
             }
             ReportDone();
@@ -241,11 +255,14 @@ TEST(KillSession, DISABLED_ScriptedSession) {
             ReportDone();
             session.RunFrame();
         } else {
-            // One that is not the current pencil, so the choice shows whether it was saved.
-            const int current = GameGlobalStatic::currentPencil;
-            const int pencil = current == 2 ? 3 : current == 3 ? 2 : 2 + static_cast<int>(random() % 2);
-            Report("buy " + std::to_string(pencil));
-            GameGlobalStatic::BuyPencil(std::to_string(pencil));
+            // A store pencil that is not the current one, so the choice shows whether it was saved.
+            const int pencil = 1 + static_cast<int>((GameGlobalStatic::currentPencil + random() % (PENCILS - 1)) % PENCILS);
+            ASSERT_TRUE(ui.storePencilContent);
+            platform::SceneObject* item =
+                ui.storePencilContent->GetObject().Child(std::string(STORE_PENCIL_PREFIX) + std::to_string(pencil));
+            ASSERT_NE(item, nullptr) << "no store pencil " << pencil;
+            Report("pencil " + std::to_string(pencil));
+            ui.TapPencilItem(item->RefTo(&item->GetTransform()));
             ReportDone();
             session.RunFrame();
         }
@@ -266,7 +283,7 @@ TEST(Kill, SavedStateIsNeverAMix) {
     int levelCount = 0;
     int inActions = 0;
     using Clock = std::chrono::steady_clock;
-    std::map<std::string, Clock::duration> slowest;  // per kind of action, "win" or "buy"
+    std::map<std::string, Clock::duration> slowest;  // per kind of action, by its first letters
     for (int run = 0; run < KILLS && !HasFatalFailure(); ++run) {
         SCOPED_TRACE("run " + std::to_string(run) + " from " + saved.Text());
         const Session child = StartSession(dataDir, random());
@@ -319,8 +336,8 @@ TEST(Kill, SavedStateIsNeverAMix) {
         bool possible = now == finished;
         if (action == "win") {
             possible = possible || IsWinOf(finished, now, levelCount);
-        } else if (action.starts_with("buy ")) {
-            possible = possible || IsPurchaseOf(finished, now, std::stoi(action.substr(4)));
+        } else if (action.starts_with("pencil ")) {
+            possible = possible || IsPencilTapOf(finished, now, std::stoi(action.substr(7)));
         } else if (action.starts_with("toggle ")) {
             possible = possible || IsToggleOf(finished, now, action.substr(7));
         } else if (action == "reward") {
