@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "platform/content/FieldSet.h"
@@ -39,6 +40,17 @@ public:
             return fields->Set(static_cast<T&>(component), name, text, context, error);
         };
         Entries()[std::move(typeName)] = std::move(entry);
+        Clearers()[std::type_index(typeid(T))] = [fields](Component& component) {
+            fields->ClearReferences(static_cast<T&>(component));
+        };
+    }
+
+    // Drops the references a registered component's fields hold (see FieldSet::ClearReferences).
+    static void ClearReferences(Component& component) {
+        auto it = Clearers().find(std::type_index(typeid(component)));
+        if (it != Clearers().end()) {
+            it->second(component);
+        }
     }
 
     [[nodiscard]] static const Entry* Find(std::string_view typeName) {
@@ -47,6 +59,10 @@ public:
     }
 
 private:
+    static std::map<std::type_index, std::function<void(Component&)>>& Clearers() {
+        static std::map<std::type_index, std::function<void(Component&)>> clearers;
+        return clearers;
+    }
     static std::map<std::string, Entry, std::less<>>& Entries() {
         static std::map<std::string, Entry, std::less<>> entries;
         return entries;

@@ -59,6 +59,9 @@ public:
 
     template <class V>
     FieldSet& Add(std::string name, V T::*member) {
+        if constexpr (IsRef<V>::value) {
+            clearers.push_back([member](T& target) { (target.*member).Reset(); });
+        }
         last = name;
         setters[std::move(name)] = [member](T& target, std::string_view text, const FieldContext& context,
                                             std::string& error) { return ParseInto(text, target.*member, context, error); };
@@ -112,6 +115,15 @@ public:
         return *this;
     }
 
+    // Drops every reference the fields hold. A component that was never
+    // created hears no OnDestroy, where references are dropped otherwise, so a
+    // template built and taken away unwoken releases them through this.
+    void ClearReferences(T& target) const {
+        for (const auto& clear : clearers) {
+            clear(target);
+        }
+    }
+
     [[nodiscard]] bool Has(std::string_view name) const { return setters.find(std::string(name)) != setters.end(); }
 
     bool Set(T& target, std::string_view name, std::string_view text, const FieldContext& context,
@@ -128,6 +140,11 @@ public:
     }
 
 private:
+    template <class V>
+    struct IsRef : std::false_type {};
+    template <class U>
+    struct IsRef<Ref<U>> : std::true_type {};
+
     template <class V>
     static bool ParseInto(std::string_view text, V& out, const FieldContext& context, std::string& error) {
         if constexpr (std::is_enum_v<V>) {
@@ -163,6 +180,7 @@ private:
 
     std::map<std::string, Setter, std::less<>> setters;
     std::map<std::string, FieldRule, std::less<>> rules;
+    std::vector<std::function<void(T&)>> clearers;
     std::string last;
 };
 

@@ -208,6 +208,24 @@ bool SetFields(const Template& tmpl, SceneObject& root, const std::vector<BuiltN
     return true;
 }
 
+// A tree built and taken away before it woke: its components heard no
+// OnDestroy, so the references their fields hold (to objects of the same
+// tree) are dropped here, or they would keep the tree alive in a cycle.
+void TakeAwayUnwoken(Scene& scene, SceneObject& root) {
+    std::vector<SceneObject*> pending{&root};
+    while (!pending.empty()) {
+        SceneObject* object = pending.back();
+        pending.pop_back();
+        for (const auto& component : object->Components()) {
+            ComponentRegistry::ClearReferences(*component);
+        }
+        for (const auto& child : object->Children()) {
+            pending.push_back(child.get());
+        }
+    }
+    scene.DestroyImmediate(root);
+}
+
 }  // namespace
 
 std::optional<Template> Template::Parse(std::string text, const std::string& sourceName, std::string& error) {
@@ -234,7 +252,7 @@ Ref<SceneObject> Template::Build(Scene& scene, SceneObject* parent, std::string&
     std::vector<BuiltNode> built;
     if (!BuildNode(scene, *this, root, parent, built, error) || !SetFields(*this, *built.front().object, built, error)) {
         if (!built.empty()) {
-            scene.DestroyImmediate(*built.front().object);
+            TakeAwayUnwoken(scene, *built.front().object);
         }
         return Ref<SceneObject>();
     }
@@ -257,7 +275,7 @@ bool Template::Validate(Scene& scratch, std::string& error) const {
     if (!object) {
         return false;
     }
-    scratch.DestroyImmediate(*object);
+    TakeAwayUnwoken(scratch, *object);
     return true;
 }
 
