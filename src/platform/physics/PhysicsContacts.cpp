@@ -93,6 +93,8 @@ ContactPair& PhysicsWorldImpl::PairOf(ColliderRecord& a, ColliderRecord& b) {
     auto [it, added] = pairs.try_emplace(PairKey(a.id, b.id));
     ContactPair& pair = it->second;
     if (added) {
+        a.pairKeys.insert(it->first);
+        b.pairKeys.insert(it->first);
         ColliderRecord& first = a.id < b.id ? a : b;
         ColliderRecord& second = a.id < b.id ? b : a;
         pair.a = first.collider->SelfRef<Collider>();
@@ -118,15 +120,32 @@ void PhysicsWorldImpl::EndContact(b2Contact* contact) {
     }
 }
 
-void PhysicsWorldImpl::EndPairsOf(const ColliderRecord& record) {
-    for (auto& [key, pair] : pairs) {
-        if (pair.recordA == &record || pair.recordB == &record) {
-            pair.removed = true;
-            pair.touching = 0;
-            pair.recordA = nullptr;
-            pair.recordB = nullptr;
+void PhysicsWorldImpl::EndPairsOf(ColliderRecord& record) {
+    for (const std::uint64_t key : record.pairKeys) {
+        auto it = pairs.find(key);
+        if (it == pairs.end()) {
+            continue;
+        }
+        ContactPair& pair = it->second;
+        ColliderRecord* other = pair.recordA == &record ? pair.recordB : pair.recordA;
+        if (other != nullptr) {
+            other->pairKeys.erase(key);
+        }
+        pair.removed = true;
+        pair.touching = 0;
+        pair.recordA = nullptr;
+        pair.recordB = nullptr;
+    }
+    record.pairKeys.clear();
+}
+
+void PhysicsWorldImpl::ErasePair(std::map<std::uint64_t, ContactPair>::iterator& it) {
+    for (ColliderRecord* record : {it->second.recordA, it->second.recordB}) {
+        if (record != nullptr) {
+            record->pairKeys.erase(it->first);
         }
     }
+    it = pairs.erase(it);
 }
 
 // Box2D pairs no two bodies of which neither is dynamic; these are found here.
@@ -299,7 +318,7 @@ void PhysicsWorldImpl::DeliverEvents() {
         }
         pair.began = false;
         if (pair.removed || (!pair.reported && pair.touching == 0)) {
-            it = pairs.erase(it);
+            ErasePair(it);
         } else {
             ++it;
         }

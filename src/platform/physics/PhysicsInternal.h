@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/Affine.h"
@@ -115,6 +116,9 @@ struct ColliderRecord {
     std::vector<ColliderLink> links;
     int layer = 0;
     bool isTrigger = false;
+    // The keys of the pairs this collider is in, so that leaving the world
+    // costs what its own pairs cost, not what all pairs do.
+    std::unordered_set<std::uint64_t> pairKeys;
 
     ShapeMode mode = ShapeMode::Fixtures;
     // On-demand and coarse colliders keep their convex pieces in the body's
@@ -252,7 +256,8 @@ private:
 
     // Pairs and callbacks (PhysicsContacts.cpp).
     ContactPair& PairOf(ColliderRecord& a, ColliderRecord& b);
-    void EndPairsOf(const ColliderRecord& record);
+    void EndPairsOf(ColliderRecord& record);
+    void ErasePair(std::map<std::uint64_t, ContactPair>::iterator& it);
     void OverlapPass();
     void OverlapCollider(BodyRecord& body, ColliderRecord& own);
     void DeliverEvents();
