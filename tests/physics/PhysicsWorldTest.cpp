@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "PhysicsTestScene.h"
+#include "platform/core/Log.h"
 
 using namespace inkloop::platform;
 using namespace inkloop::platform::test;
@@ -257,4 +260,35 @@ TEST(PhysicsWorld, ReparentingThatKeepsTheWorldPlacementDoesNotHoldTheBodyBack) 
     EXPECT_NEAR(box->GetTransform().Position().y, 5.0f - 0.5f * 9.81f * 0.25f, 0.15f);
     EXPECT_NEAR(box->GetComponent<RigidBody>()->Position().y, box->GetTransform().Position().y, 0.05f);
     reparenter->holder = nullptr;
+}
+
+// Values Box2D would abort on (it keeps its asserts in Debian's build) are
+// caught before it sees them, and the world plays on.
+TEST(PhysicsWorld, ValuesBox2DWouldAbortOnAreCaught) {
+    PhysicsScene s;
+    LogCapture log;
+    // Small pieces 150 m from their body's origin, as a stroke drawn far off
+    // screen: the central inertia rounds to nothing, which Box2D asserts on.
+    auto far = s.Object("Far", {0.0f, 0.0f}, "Obstacle");
+    far->AddComponent<RigidBody>()->SetType(BodyType::Kinematic);
+    for (int i = 0; i < 8; ++i) {
+        auto dot = s.Object("Dot", {150.0f + 0.001f * static_cast<float>(i), 0.0f}, "Obstacle", far.Get());
+        dot->AddComponent<CircleCollider>()->SetRadius(0.06f);
+    }
+    s.Frames(2);
+    far->GetComponent<RigidBody>()->SetType(BodyType::Dynamic);
+    far->GetComponent<RigidBody>()->SetLinearDamping(-1.0f);
+    far->GetComponent<RigidBody>()->SetVelocity({std::nanf(""), 0.0f});
+    s.Frames(10);
+    EXPECT_GT(far->GetComponent<RigidBody>()->Mass(), 0.0f);
+    EXPECT_EQ(far->GetComponent<RigidBody>()->LinearDamping(), 0.0f);
+    EXPECT_TRUE(log.Contains("linear damping -1.000000 refused")) << log.Text();
+
+    // A body placed beyond the world, and a ray cast from so far that its end
+    // rounds onto its start.
+    auto lost = s.Box("Lost", {3.4e38f, 0.0f}, {1.0f, 1.0f}, BodyType::Dynamic);
+    lost->GetTransform().SetEulerAngles({0.0f, 0.0f, 1e30f});
+    s.Frames(2);
+    EXPECT_TRUE(log.Contains("is outside the world")) << log.Text();
+    EXPECT_FALSE(s.world.Raycast({3.4e38f, 0.0f}, {0.0f, -1.0f}, 0.5f, MaskOf({"Obstacle"})));
 }
