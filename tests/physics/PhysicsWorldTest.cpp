@@ -205,11 +205,13 @@ TEST(PhysicsWorld, ComponentsOutliveTheWorldSafely) {
 }
 
 // As the game lets loose bodies ride moving platforms: a body put under the
-// platform's root moves with it, its shape unchanged.
+// platform's root moves with it, its shape unchanged. The deck is kinematic,
+// as the game's platforms are, so the physics sees it move too.
 TEST(PhysicsWorld, BodyUnderAMovingParentRidesAlong) {
     PhysicsScene s;
     auto platform = s.Object("Platform", {0.0f, 0.0f});
     auto deck = s.Object("Body", {0.0f, 0.0f}, "MovingPlatform", platform.Get());
+    deck->AddComponent<RigidBody>()->SetType(BodyType::Kinematic);
     deck->AddComponent<BoxCollider>()->SetSize({4.0f, 1.0f});
     auto box = s.Box("Box", {0.0f, 1.2f}, {1.0f, 1.0f}, BodyType::Dynamic);
     s.Seconds(1.0);
@@ -224,12 +226,15 @@ TEST(PhysicsWorld, BodyUnderAMovingParentRidesAlong) {
     EXPECT_NEAR(box->GetTransform().Position().y, 1.0f, 0.03f);
     EXPECT_NEAR(box->GetTransform().LocalPosition().x, 0.0f, 0.05f);
 
-    box->SetParent(nullptr);  // off the platform again: it stays, the deck moves on
+    // No longer the root's: only friction takes it along the moving deck
+    // (the deck travels 1.2 more), slipping at first.
+    box->SetParent(nullptr);
     for (int i = 0; i < 60; ++i) {
         platform->GetTransform().SetPosition(platform->GetTransform().Position() + Vec3{0.02f, 0.0f, 0.0f});
         s.Frames(1);
     }
-    EXPECT_LT(box->GetTransform().Position().x, 1.6f);
+    EXPECT_GT(box->GetTransform().Position().x, 1.6f);
+    EXPECT_LT(box->GetTransform().Position().x, 2.35f);
 }
 
 namespace {

@@ -90,6 +90,30 @@ TEST_F(MovingPlatformScene, ALooseBoxLandingOnItRidesAlongAndTurnsWithIt) {
     EXPECT_GT(box->GetTransform().Position().y, 0.15f);
 }
 
+// What lies on the platform without being taken on (the bird) is carried by
+// friction alone, which needs the platform to move for the physics too.
+TEST_F(MovingPlatformScene, ABodyItDoesNotTakeOnIsCarriedByFriction) {
+    MovingPlatform& platform = PlatformBetweenStoppers(2.5f);
+    auto box = SpawnText("<object name=\"Rider\" layer=\"Obstacle\">"
+                         "<component type=\"RigidBody\" bodyType=\"dynamic\" mass=\"1\"/>"
+                         "<component type=\"BoxCollider\" size=\"0.5 0.5\"/></object>",
+                         {0.0f, 0.4f, 0.0f});
+    float farthest = 0.0f;
+    int turns = 0;
+    for (int frame = 0; frame < 60 * 6; ++frame) {
+        const float before = platform.originSpeed;
+        Frame();
+        turns += before * platform.originSpeed < 0.0f ? 1 : 0;
+        const float offset = box->GetTransform().Position().x - root->GetTransform().Position().x;
+        farthest = std::max(farthest, std::fabs(offset));
+    }
+    EXPECT_GE(turns, 2);
+    EXPECT_EQ(box->Parent(), env.Get());
+    // It slips a little where the platform turns, never off its end (1.25).
+    EXPECT_LT(farthest, 0.7f);
+    EXPECT_GT(box->GetTransform().Position().y, 0.35f);
+}
+
 TEST_F(MovingPlatformScene, ABoxTouchingFromBelowDoesNotRide) {
     PlatformBetweenStoppers(2.5f);
     // Weightless and rising into the platform's underside, where it is stopped.

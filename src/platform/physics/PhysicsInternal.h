@@ -72,6 +72,11 @@ struct BodyRecord {
     bool quiet = false;
     std::optional<Vec2> moveTarget;
     b2Vec2 velocityBeforeMove{0.0f, 0.0f};
+    // How far an ancestor's move carried the body since the last step: the
+    // next step sweeps it there on top of its own velocity, so what touches
+    // it (friction) sees it move.
+    std::optional<b2Vec2> carry;
+    b2Vec2 carryVelocity{0.0f, 0.0f};  // added for the step under way
 
     // Its colliders that keep their shapes outside the broad phase (on-demand
     // and coarse ones): how many, the box around their shapes in the body's
@@ -237,6 +242,7 @@ private:
     void RefreshShapeLists();
     static void RefreshBodyShapes(BodyRecord& body);
     void UpdateOnDemandFixtures(float dt);
+    static bool CarriedBy(const BodyRecord& record, const PlanePose& now);
     // Returns whether a piece lost its fixture.
     bool UpdateOnDemandBody(BodyRecord& body, const std::vector<Partner>& near, float travel);
     b2Fixture* CreateFixture(ColliderRecord& record, const b2Shape& shape);

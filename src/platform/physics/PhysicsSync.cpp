@@ -22,6 +22,9 @@ namespace {
 // not read as a game move.
 constexpr float MOVE_TOLERANCE = 1e-5f;      // world units
 constexpr float TURN_TOLERANCE = 1e-3f;      // degrees
+// The longest shift an ancestor's move may give a body in one step and still
+// carry it; a longer one puts it there at once (a jump, not a ride).
+constexpr float MAX_CARRY = 0.5f;            // world units
 
 b2BodyType BodyTypeToB2(BodyType type) {
     switch (type) {
@@ -223,6 +226,21 @@ void PhysicsWorldImpl::CreatePendingBodies() {
 
 // Transforms moved by game code since the last exchange move their bodies:
 // static and kinematic ones, dynamic ones teleported, bodies whose parent moved.
+// A body that has not moved itself while an ancestor without it moved, by a
+// short shift and no turn: a rider on a moving platform, or the platform
+// under its moving root.
+bool PhysicsWorldImpl::CarriedBy(const BodyRecord& record, const PlanePose& now) {
+    const Transform& transform = record.object->GetTransform();
+    if (record.body->GetType() == b2_staticBody || record.object->Parent() != record.syncedParent ||
+        !(transform.LocalPosition() == record.syncedLocalPosition) ||
+        !(transform.LocalEulerAngles() == record.syncedLocalEuler)) {
+        return false;
+    }
+    PlanePose turnedOnly = now;
+    turnedOnly.position = record.synced.position;
+    return !Moved(turnedOnly, record.synced) && Vec2::Distance(now.position, record.synced.position) <= MAX_CARRY;
+}
+
 void PhysicsWorldImpl::PollBodies() {
     for (auto& owned : bodies) {
         BodyRecord& record = *owned;
@@ -234,7 +252,12 @@ void PhysicsWorldImpl::PollBodies() {
             MarkShapesDirty(record);
             record.synced.scale = now.scale;
         }
-        if (Moved(now, record.synced)) {
+        if (Moved(now, record.synced) && CarriedBy(record, now)) {
+            record.carry = ToB2Position(now.position) - record.body->GetPosition();
+            record.body->SetAwake(true);
+            record.synced = now;
+            record.touched = true;
+        } else if (Moved(now, record.synced)) {
             record.body->SetTransform(ToB2Position(now.position), ToB2Angle(now.angle));
             if (record.body->GetType() == b2_dynamicBody) {
                 record.body->SetAwake(true);
@@ -500,10 +523,16 @@ void PhysicsWorldImpl::RebuildShape(ColliderRecord& record) {
 void PhysicsWorldImpl::ApplyMoves(float dt) {
     for (auto& owned : bodies) {
         BodyRecord& record = *owned;
+        if (record.carry && record.body != nullptr && dt > 0.0f && !record.moveTarget) {
+            record.carryVelocity = (1.0f / dt) * *record.carry;
+            record.body->SetLinearVelocity(record.body->GetLinearVelocity() + record.carryVelocity);
+        }
+        record.carry.reset();
         if (!record.moveTarget || record.body == nullptr || dt <= 0.0f) {
             continue;
         }
         record.velocityBeforeMove = record.body->GetLinearVelocity();
+        record.carry.reset();  // the move asked for goes first
         const b2Vec2 target = ToB2Position(*record.moveTarget);
         record.body->SetLinearVelocity((1.0f / dt) * (target - record.body->GetPosition()));
         record.body->SetAwake(true);
@@ -513,6 +542,11 @@ void PhysicsWorldImpl::ApplyMoves(float dt) {
 void PhysicsWorldImpl::RestoreMoves() {
     for (auto& owned : bodies) {
         BodyRecord& record = *owned;
+        if (record.body != nullptr && (record.carryVelocity.x != 0.0f || record.carryVelocity.y != 0.0f)) {
+            // Its own velocity is what the step made of it, less the ride.
+            record.body->SetLinearVelocity(record.body->GetLinearVelocity() - record.carryVelocity);
+        }
+        record.carryVelocity.SetZero();
         if (record.moveTarget && record.body != nullptr) {
             record.body->SetLinearVelocity(record.velocityBeforeMove);
         }
