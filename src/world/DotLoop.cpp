@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "world/Helper.h"
 
@@ -16,6 +17,12 @@ constexpr int MAX_BANDS = 512;
 }  // namespace
 
 void DotLoop::Assign(std::span<const platform::Vec2> loop) {
+    // The index is made from the points alone: the same points, bit for bit,
+    // keep it (a resting line is handed to its neighbours' passes unchanged).
+    if (loop.size() == points.size() &&
+        (loop.empty() || std::memcmp(loop.data(), points.data(), loop.size_bytes()) == 0)) {
+        return;
+    }
     points.assign(loop.begin(), loop.end());
     const int n = static_cast<int>(points.size());
     plain = true;

@@ -15,7 +15,8 @@ namespace inkloop {
 // line against every overlapping line, forty times a second.
 class DotLoop final {
 public:
-    // Takes a copy of the points; memory is kept from one assignment to the next.
+    // Takes a copy of the points; memory is kept from one assignment to the
+    // next, and the same points again cost one comparison.
     void Assign(std::span<const platform::Vec2> loop);
     [[nodiscard]] bool Contains(platform::Vec2 p) const;
 

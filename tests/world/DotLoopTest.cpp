@@ -96,5 +96,23 @@ TEST(DotLoop, ForgetsThePreviousLoopOnAssign) {
     EXPECT_TRUE(prepared.Contains({5.0f, 0.0f}));
 }
 
+// A loop handed over again keeps its index only if every point is the same:
+// one point moved, with the count unchanged, must be seen.
+TEST(DotLoop, SeesOnePointMovedAmongTheSameCount) {
+    const Loop ring = Ring(100, 1.0f, {});
+    Loop spiked = ring;
+    spiked[0] = {3.0f, 0.0f};
+    DotLoop prepared;
+    prepared.Assign(ring);
+    ASSERT_FALSE(prepared.Contains({2.0f, 0.0f}));
+    prepared.Assign(spiked);
+    EXPECT_TRUE(prepared.Contains({2.0f, 0.0f}));
+    prepared.Assign(spiked);
+    EXPECT_TRUE(prepared.Contains({2.0f, 0.0f}));
+    prepared.Assign(ring);
+    EXPECT_FALSE(prepared.Contains({2.0f, 0.0f}));
+    EXPECT_TRUE(prepared.Contains({0.0f, 0.0f}));
+}
+
 }  // namespace
 }  // namespace inkloop

@@ -40,6 +40,7 @@ public:
     virtual void OnApplicationQuit() {}
 
     [[nodiscard]] bool HasStarted() const { return started; }
+    [[nodiscard]] Behaviour* AsBehaviour() final { return this; }
 
 private:
     friend class Scene;

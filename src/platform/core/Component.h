@@ -7,6 +7,7 @@
 
 namespace inkloop::platform {
 
+class Behaviour;
 class Scene;
 class SceneObject;
 class Transform;
@@ -38,6 +39,10 @@ public:
     void SetEnabled(bool value);
     // Enabled, on an object active in its hierarchy, created and not destroyed.
     [[nodiscard]] bool IsActiveAndEnabled() const;
+
+    // This component as a behaviour, or null: asked for every component on
+    // both sides of every touching pair each step, where a dynamic_cast costs.
+    [[nodiscard]] virtual Behaviour* AsBehaviour() { return nullptr; }
 
 protected:
     virtual void OnCreate() {}

@@ -46,7 +46,7 @@ void Collider::OnDisable() {
 
 void Collider::MarkShapeDirty() {
     if (record != nullptr) {
-        record->shapeDirty = true;
+        platform::MarkShapeDirty(*record);
     }
 }
 

@@ -75,7 +75,7 @@ template <class F>
 void ForEachBehaviour(SceneObject& object, F&& call) {
     // By index: a callback may add components.
     for (std::size_t i = 0; i < object.Components().size(); ++i) {
-        if (auto* behaviour = dynamic_cast<Behaviour*>(object.Components()[i].get())) {
+        if (Behaviour* behaviour = object.Components()[i]->AsBehaviour()) {
             if (behaviour->IsActiveAndEnabled()) {
                 call(*behaviour);
             }

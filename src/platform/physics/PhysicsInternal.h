@@ -106,6 +106,9 @@ struct ColliderLink {
     Vec3 scale;
 };
 
+struct ColliderRecord;
+inline void MarkShapeDirty(ColliderRecord& record);
+
 struct ColliderRecord {
     std::uint32_t id = 0;
     Collider* collider = nullptr;
@@ -114,6 +117,11 @@ struct ColliderRecord {
     bool ownsBody = false;
     bool resolved = false;
     bool shapeDirty = true;
+    // The world's note that some shape awaits a rebuild; set with shapeDirty
+    // (MarkShapeDirty), so a query between steps walks no collider for nothing.
+    bool* shapesPending = nullptr;
+    // The last query that found it (OverlapCircle).
+    std::uint64_t queryMark = 0;
     std::vector<b2Fixture*> fixtures;
     // The collider's object and its ancestors up to the root, to see reparenting.
     std::vector<SceneObject*> ancestry;
@@ -143,7 +151,11 @@ struct ColliderRecord {
     bool placementDirty = true;
 };
 
-// Two colliders that touch or overlap; `a` joined the world first.
+inline void MarkShapeDirty(ColliderRecord& record) {
+    record.shapeDirty = true;
+    *record.shapesPending = true;
+}
+
 // A collider near which on-demand pieces get fixtures, with its world box
 // grown by what it travels in a step or two.
 struct Partner {
@@ -151,6 +163,7 @@ struct Partner {
     b2AABB box{};
 };
 
+// Two colliders that touch or overlap; `a` joined the world first.
 struct ContactPair {
     Ref<Collider> a;
     Ref<Collider> b;
@@ -222,6 +235,10 @@ private:
     BodyRecord& NewBodyRecord(SceneObject& object, RigidBody* rigidBody);
     void DestroyBodyRecord(BodyRecord& body);
     void MarkSubtreeUnresolved(const SceneObject& object);
+    void MarkUnresolved(ColliderRecord& record) {
+        record.resolved = false;
+        unresolvedPending = true;
+    }
 
     // Keeping Box2D in step with the scene (PhysicsSync.cpp).
     void CreatePendingBodies();
@@ -288,6 +305,11 @@ private:
     std::vector<ColliderRecord*> coarse;
     bool shapeListsDirty = true;
     unsigned partnerLayers = 0;
+    // Some collider may be unresolved (new, or its way to its body changed),
+    // some shape may await its rebuild.
+    bool unresolvedPending = true;
+    bool shapesPending = true;
+    std::uint64_t queryCount = 0;
 };
 
 // The world box around a box in a body's frame.

@@ -25,10 +25,13 @@ b2AABB BoxAround(Vec2 center, float half) {
     return box;
 }
 
-void Keep(std::vector<ColliderRecord*>& found, ColliderRecord* record) {
-    if (std::find(found.begin(), found.end(), record) == found.end()) {
-        found.push_back(record);
-    }
+// A collider once, marked with the query's number so that a collider of many
+// pieces is neither tested again nor looked for in what was found.
+bool Kept(const ColliderRecord& record, std::uint64_t query) { return record.queryMark == query; }
+
+void Keep(std::vector<ColliderRecord*>& found, ColliderRecord& record, std::uint64_t query) {
+    record.queryMark = query;
+    found.push_back(&record);
 }
 
 // The colliders in joining order, so results repeat run after run.
@@ -192,17 +195,18 @@ std::vector<ColliderRecord*> PhysicsWorldImpl::OverlapCircle(Vec2 center, float 
     b2Transform identity;
     identity.SetIdentity();
     const b2AABB box = BoxAround(center, radius + POINT_BOX);
+    const std::uint64_t query = ++queryCount;
     QueryWorld(*world, box, [&](b2Fixture* fixture) {
         ColliderRecord* record = RecordOf(fixture);
-        if (InMask(*record, mask) &&
+        if (!Kept(*record, query) && InMask(*record, mask) &&
             b2TestOverlap(&circle, 0, fixture->GetShape(), 0, identity, fixture->GetBody()->GetTransform())) {
-            Keep(found, record);
+            Keep(found, *record, query);
         }
         return true;
     });
     ForEachShapeOnly(box, mask, [&](ColliderRecord& record, const b2Shape& shape, const b2Transform& xf) {
-        if (b2TestOverlap(&circle, 0, &shape, 0, identity, xf)) {
-            Keep(found, &record);
+        if (!Kept(record, query) && b2TestOverlap(&circle, 0, &shape, 0, identity, xf)) {
+            Keep(found, record, query);
         }
         return true;
     });

@@ -68,7 +68,7 @@ bool SameLinks(const std::vector<ColliderLink>& a, const std::vector<ColliderLin
 
 void MarkShapesDirty(BodyRecord& record) {
     for (ColliderRecord* collider : record.colliders) {
-        collider->shapeDirty = true;
+        MarkShapeDirty(*collider);
     }
 }
 
@@ -271,7 +271,13 @@ void PhysicsWorldImpl::PollBodies() {
     }
 }
 
+// A query between steps only brings in what is unresolved; when nothing is,
+// it walks no collider.
 void PhysicsWorldImpl::ResolveAndPollColliders(bool poll) {
+    if (!poll && !unresolvedPending) {
+        return;
+    }
+    unresolvedPending = false;
     for (std::size_t i = 0; i < colliders.size(); ++i) {
         ColliderRecord& record = *colliders[i];
         if (poll && record.resolved) {
@@ -356,7 +362,7 @@ void PhysicsWorldImpl::Resolve(ColliderRecord& record) {
     record.body = target;
     record.layer = object.Layer();
     record.isTrigger = record.collider->isTrigger;
-    record.shapeDirty = true;
+    platform::MarkShapeDirty(record);
     record.resolved = true;
 }
 
@@ -365,12 +371,12 @@ void PhysicsWorldImpl::PollCollider(ColliderRecord& record) {
     const auto& ancestry = record.ancestry;
     for (std::size_t i = 0; i + 1 < ancestry.size(); ++i) {
         if (ancestry[i]->Parent() != ancestry[i + 1]) {
-            record.resolved = false;
+            MarkUnresolved(record);
             return;
         }
     }
     if (ancestry.empty() || ancestry.back()->Parent() != nullptr) {
-        record.resolved = false;
+        MarkUnresolved(record);
         return;
     }
     for (ColliderLink& link : record.links) {
@@ -380,7 +386,7 @@ void PhysicsWorldImpl::PollCollider(ColliderRecord& record) {
             link.position = transform.LocalPosition();
             link.euler = transform.LocalEulerAngles();
             link.scale = transform.LocalScale();
-            record.shapeDirty = true;
+            platform::MarkShapeDirty(record);
         }
     }
     const int layer = record.collider->Layer();
@@ -412,7 +418,7 @@ void PhysicsWorldImpl::PollCollider(ColliderRecord& record) {
     // the shape is made again the other way.
     const std::size_t pieces = record.mode == ShapeMode::Fixtures ? record.fixtures.size() : record.shapes.size();
     if (ModeOf(record, pieces) != record.mode) {
-        record.shapeDirty = true;
+        platform::MarkShapeDirty(record);
     }
 }
 
@@ -433,10 +439,17 @@ void PhysicsWorldImpl::DestroyFixtures(ColliderRecord& record) {
 }
 
 void PhysicsWorldImpl::RebuildDirtyShapes() {
-    for (auto& owned : colliders) {
-        ColliderRecord& record = *owned;
-        if (record.resolved && record.body != nullptr && record.shapeDirty) {
-            RebuildShape(record);
+    if (shapesPending) {
+        shapesPending = false;
+        for (auto& owned : colliders) {
+            ColliderRecord& record = *owned;
+            if (record.shapeDirty) {
+                if (record.resolved && record.body != nullptr) {
+                    RebuildShape(record);
+                }
+                // Not yet placed, or not rebuilt: looked at again next time.
+                shapesPending = shapesPending || record.shapeDirty;
+            }
         }
     }
     for (auto& owned : bodies) {

@@ -113,8 +113,11 @@ void PhysicsWorldImpl::Register(Collider& collider) {
     auto record = std::make_unique<ColliderRecord>();
     record->id = nextId++;
     record->collider = &collider;
+    record->shapesPending = &shapesPending;
+    shapesPending = true;
     collider.record = record.get();
     colliders.push_back(std::move(record));
+    unresolvedPending = true;
 }
 
 void PhysicsWorldImpl::Unregister(Collider& collider) {
@@ -141,7 +144,7 @@ void PhysicsWorldImpl::Unregister(Collider& collider) {
 
 void PhysicsWorldImpl::MarkShapeDirty(Collider& collider) {
     if (collider.record != nullptr) {
-        collider.record->shapeDirty = true;
+        platform::MarkShapeDirty(*collider.record);
     }
 }
 
@@ -185,7 +188,7 @@ void PhysicsWorldImpl::DestroyBodyRecord(BodyRecord& body) {
         DestroyFixtures(*collider);
         collider->body = nullptr;
         collider->ownsBody = false;
-        collider->resolved = false;
+        MarkUnresolved(*collider);
     }
     body.colliders.clear();
     if (body.body != nullptr) {
@@ -200,7 +203,7 @@ void PhysicsWorldImpl::DestroyBodyRecord(BodyRecord& body) {
 void PhysicsWorldImpl::MarkSubtreeUnresolved(const SceneObject& object) {
     for (auto& record : colliders) {
         if (std::find(record->ancestry.begin(), record->ancestry.end(), &object) != record->ancestry.end()) {
-            record->resolved = false;
+            MarkUnresolved(*record);
         }
     }
 }
