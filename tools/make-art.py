@@ -128,6 +128,21 @@ def store_glyph(cx, cy):
     ]
 
 
+def level_select_glyph(cx, cy):
+    """Four level cards in a grid, the last one marked as won."""
+    side, gap = 22, 8
+    cards = []
+    for row in range(2):
+        for col in range(2):
+            x = cx - side - gap / 2 + col * (side + gap)
+            y = cy - side - gap / 2 + row * (side + gap)
+            cards.append(rect(x, y, side, side, INK, rx=5))
+    x, y = cx + gap / 2, cy + gap / 2
+    cards.append(f'<path d="M {x + 5} {y + 11} L {x + 9.5} {y + 16} L {x + 17} {y + 6}" fill="none" '
+                 f'stroke="{CREAM}" stroke-width="3.5" stroke-linecap="round" stroke-linejoin="round"/>')
+    return cards
+
+
 def close_badge():
     size = 90
     c = size / 2
@@ -221,6 +236,7 @@ def interface_art():
         "Vibration": icon(vibration_glyph(c, c)),
         "Tip": icon(tip_glyph(c, c + 2, "#FFE9A8")),
         "Store": icon(store_glyph(c, c - 1)),
+        "LevelSelect": icon(level_select_glyph(c, c)),
         "Close": close_badge(),
         "Checked": checked_badge(),
         "Panel": panel(),

@@ -112,6 +112,7 @@ bool* Flag(CommandLine& c, const std::string& name) {
     if (name == "--check-content") return &c.checkContent;
     if (name == "--help" || name == "-h") return &c.help;
     if (name == "--version") return &c.version;
+    if (name == "--world-only") return &c.worldOnly;
     return nullptr;
 }
 
@@ -174,6 +175,7 @@ std::string CommandLine::Usage() {
            "  --record FILE         write the pointer samples of this run as a replay\n"
            "  --screenshot FILE     write a PNG of the screen (at exit, or at --at T seconds)\n"
            "  --at T                when to take the screenshot\n"
+           "  --world-only          headless: the screenshot shows the level without the interface\n"
            "  --screen WxH          headless: the screen's size in pixels (default 1080x1920)\n"
            "  --ads=ready|never|skip|fail  how the local advert service answers\n"
            "  --check-content       load every level, template and asset; list defects as file:line: reason\n"

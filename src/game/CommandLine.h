@@ -12,6 +12,8 @@ struct CommandLine {
     bool checkContent = false;
     bool help = false;
     bool version = false;
+    // Headless screenshots of the level alone, without the interface (the level select's pictures).
+    bool worldOnly = false;
     int level = 0;  // 0: the saved display level
     std::string dataDir;
     std::string resourcesDir;

@@ -54,6 +54,8 @@ struct Constants final {
     static constexpr std::string_view SOUND_ON = "soundOn";
     static constexpr std::string_view VIBRATION_ON = "vibrationOn";
     static constexpr std::string_view CACHE_DAY_STORE_AD_PREFIX = "cacheDayStoreAdPrefix";
+    // The display levels won so far, as runs ("1-12,15"); written with the win.
+    static constexpr std::string_view WON_LEVELS_CACHE_KEY = "wonLevelsKey";
 
     // Bird animation statuses.
     static constexpr int PLAYER_IDLE = 1;

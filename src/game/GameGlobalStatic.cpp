@@ -5,6 +5,7 @@
 #include "game/Constants.h"
 #include "game/GameContext.h"
 #include "game/GameManager.h"
+#include "game/WonLevels.h"
 #include "platform/content/DataAsset.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Layers.h"
@@ -174,6 +175,21 @@ void GameGlobalStatic::UpdateBird() {
     if (DotLineFactory* factory = DotLineFactory::Instance()) {
         factory->UpdateBird();
     }
+}
+
+int GameGlobalStatic::FurthestLevel() {
+    return std::max(currentLevel, GameContext::Prefs().GetInt(Constants::DISPLAY_LEVEL_CACHE_KEY, 1));
+}
+
+bool GameGlobalStatic::IsLevelWon(int displayLevel) {
+    return WonLevels::Parse(GameContext::Prefs().GetString(Constants::WON_LEVELS_CACHE_KEY, "")).Contains(displayLevel);
+}
+
+void GameGlobalStatic::MarkLevelWon(int displayLevel) {
+    platform::Prefs& prefs = GameContext::Prefs();
+    WonLevels won = WonLevels::Parse(prefs.GetString(Constants::WON_LEVELS_CACHE_KEY, ""));
+    won.Add(displayLevel);
+    prefs.SetString(Constants::WON_LEVELS_CACHE_KEY, won.ToText());
 }
 
 void GameGlobalStatic::AddCoin(int count) {

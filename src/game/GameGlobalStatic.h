@@ -112,6 +112,12 @@ public:
     [[nodiscard]] static int TheDayStoreUnLookedAdCount();
     [[nodiscard]] static bool IsRearchStoreRewardAdLimit();
     [[nodiscard]] static bool IsInView(platform::Vec2 point);
+    // The furthest display level reached: the saved one, which replaying an
+    // earlier level (the level select) leaves where it is.
+    [[nodiscard]] static int FurthestLevel();
+    [[nodiscard]] static bool IsLevelWon(int displayLevel);
+    // Adds the display level to the stored won levels (join the win's batch).
+    static void MarkLevelWon(int displayLevel);
 
     // Level building.
     static void InitData(int level);

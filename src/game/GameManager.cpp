@@ -1,5 +1,6 @@
 #include "game/GameManager.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -300,12 +301,18 @@ platform::Routine GameManager::Win() {
         // pay, no advance and no win panel over the level played now.
         co_return;
     }
+    // A level won before (replayed from the level select) pays nothing again,
+    // and offers no extra-coin advert either.
+    lastWinCoins = GameGlobalStatic::IsLevelWon(GameGlobalStatic::currentLevel) ? 0 : Constants::BONUS_COMPLETED_LEVEL;
     if (winEUI) {
         if (SceneObject* count = FindDescendant(winEUI->GetObject(), Constants::COUNT)) {
             if (auto label = count->GetComponent<platform::Text>()) {
-                label->SetText("+" + std::to_string(Constants::BONUS_COMPLETED_LEVEL));
+                label->SetText("+" + std::to_string(lastWinCoins));
             }
         }
+    }
+    if (lastWinCoins == 0) {
+        Hide(winExtraCoinUIE, false);
     }
     Show(winEUI, true);
     Show(winNoThankBtn, true);
@@ -322,10 +329,17 @@ platform::Routine GameManager::Win() {
 void GameManager::SaveWin() {
     platform::Prefs& prefs = GameContext::Prefs();
     platform::PrefsBatch save(prefs);
-    GameGlobalStatic::AddCoin(Constants::BONUS_COMPLETED_LEVEL);
+    if (lastWinCoins > 0) {
+        GameGlobalStatic::AddCoin(lastWinCoins);
+    }
+    GameGlobalStatic::MarkLevelWon(GameGlobalStatic::currentLevel);
     prefs.DeleteKey(std::string(Constants::CACHE_TIP_PREFIX) + std::to_string(GameGlobalStatic::RealLevel()));
+    // The saved level is the furthest reached: winning a replayed earlier
+    // level plays the one after it but keeps the player's place.
+    const int furthest = GameGlobalStatic::FurthestLevel();
     GameGlobalStatic::currentLevel = GameGlobalStatic::SaturatedAdd(GameGlobalStatic::currentLevel, 1);
-    prefs.SetInt(Constants::DISPLAY_LEVEL_CACHE_KEY, GameGlobalStatic::currentLevel);
+    const int saved = std::max(furthest, GameGlobalStatic::currentLevel);
+    prefs.SetInt(Constants::DISPLAY_LEVEL_CACHE_KEY, saved);
     prefs.SetInt(Constants::CURRENT_LEVEL_CACHE_KEY,
                  GameGlobalStatic::RealLevelOf(GameGlobalStatic::currentLevel, GameGlobalStatic::levelCount));
     save.Commit();

@@ -64,6 +64,8 @@ public:
     [[nodiscard]] bool IsLevelPlayable() const { return levelPlayable; }
     // Counts of finished levels since start-up, for runners and tests.
     [[nodiscard]] int WinCount() const { return winCount; }
+    // What the last win paid: 0 for a level won before.
+    [[nodiscard]] int LastWinCoins() const { return lastWinCoins; }
     [[nodiscard]] int LoseCount() const { return loseCount; }
     // Level starts since start-up (first build, restarts, next levels).
     [[nodiscard]] int LevelStartCount() const { return levelStartCount; }
@@ -96,6 +98,7 @@ private:
     bool levelPlayable = false;
     int levelTheme = 0;  // the level configuration's theme; 0 plays the scene's `theme`
     int winCount = 0;
+    int lastWinCoins = 0;
     int loseCount = 0;
     int levelStartCount = 0;
     // Grows when the level being played ends by a loss or a restart, or is

@@ -15,6 +15,7 @@
 #include "game/GameManager.h"
 #include "game/GameSession.h"
 #include "game/GameWorld.h"
+#include "game/ProcessThumbnailRenderer.h"
 #include "platform/app/Application.h"
 #include "platform/app/StopSignals.h"
 #include "platform/content/Resources.h"
@@ -23,6 +24,7 @@
 #include "platform/input/Replay.h"
 #include "platform/input/ReplayPlayer.h"
 #include "platform/input/ReplayRecorder.h"
+#include "platform/ui/Canvas.h"
 #include "ui/UIManager.h"
 
 namespace inkloop {
@@ -30,6 +32,13 @@ namespace inkloop {
 namespace fs = std::filesystem;
 
 namespace {
+
+// The running game binary, for the level pictures it makes of itself.
+fs::path SelfExecutable() {
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::path("inkloop") : self;
+}
 
 constexpr int EXIT_UNEXPECTED = 1;
 constexpr int EXIT_NOT_STARTED = 3;
@@ -170,6 +179,11 @@ int RunHeadless(const CommandLine& commandLine, const fs::path& resources) {
         std::cout << JsonLine(run) << std::endl;
         return EXIT_NOT_STARTED;
     }
+    if (commandLine.worldOnly) {
+        for (const auto& canvas : session.Scene().FindObjectsOfType<platform::Canvas>()) {
+            canvas->GetObject().SetActive(false);
+        }
+    }
     GameManager* manager = session.Manager();
     run.level = GameGlobalStatic::currentLevel;
     run.realLevel = GameGlobalStatic::RealLevel();
@@ -272,6 +286,8 @@ int RunWindow(const CommandLine& commandLine, const fs::path& resources) {
         setup.testLevel = commandLine.level;
         setup.adsMode = commandLine.ads;
         setup.adsWaitForClose = true;
+        setup.thumbnailRenderer = std::make_shared<ProcessThumbnailRenderer>(
+            SelfExecutable(), content->Root(), static_cast<int>(content->List("Levels", ".xml").size()));
         world = std::make_unique<GameWorld>(setup);
         std::string error;
         if (!world->Build(error)) {

@@ -22,6 +22,7 @@
 #include "platform/input/PointerListener.h"
 #include "platform/input/PointerSource.h"
 #include "platform/ui/EventSystem.h"
+#include "ui/LevelThumbnails.h"
 #include "world/BirdRequests.h"
 #include "world/LevelLoseRequests.h"
 #include "world/PathGraphRequests.h"
@@ -169,6 +170,7 @@ bool GameWorld::Build(std::string& error) {
         }
     };
     BindBirdRequests();
+    BindThumbnails();
 
     auto sceneTemplate = templates->Load("Scenes/Game", error);
     if (!sceneTemplate) {
@@ -186,6 +188,17 @@ bool GameWorld::Build(std::string& error) {
     MeasureVisibleWorld();
     scene.Wake(*root);
     return true;
+}
+
+void GameWorld::BindThumbnails() {
+    auto levelFileTime = [resources = setup.resources](int realLevel) -> std::optional<std::filesystem::file_time_type> {
+        auto file = resources->Find("Levels/" + std::to_string(realLevel), {".xml"});
+        std::error_code error;
+        const auto time = file ? std::filesystem::last_write_time(*file, error) : std::filesystem::file_time_type{};
+        return file && !error ? std::optional(time) : std::nullopt;
+    };
+    thumbnails = std::make_unique<LevelThumbnails>(setup.dataDir / "thumbnails", levelFileTime, setup.thumbnailRenderer);
+    LevelThumbnails::Bind(thumbnails.get());
 }
 
 // The visible world as the scene's Adapter will fit it to the screen, known
@@ -225,6 +238,7 @@ void GameWorld::Shutdown(bool notifyQuit) {
     BirdRequests::popTarget = nullptr;
     PathGraphRequests::updateWithinBounds = nullptr;
     PathGraphRequests::setVisibleWorld = nullptr;
+    LevelThumbnails::Bind(nullptr);
     GameContext::Unbind();
 }
 

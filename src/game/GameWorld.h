@@ -29,6 +29,9 @@ class AdvertCard;
 
 namespace inkloop {
 
+class LevelThumbnails;
+class ThumbnailRenderer;
+
 // The game inside a scene: its systems (physics, tweens, adverts), its
 // services (prefs, analytics), the bound game context and the objects of
 // Scenes/Game.xml. The pointer, audio and rendering belong to whoever runs
@@ -48,6 +51,8 @@ public:
         bool adsWaitForClose = false;
         // The local date as text; unset: the device's calendar (tests pass their own days).
         std::function<std::string()> today;
+        // Makes the level select's pictures; null: the panel shows placeholders.
+        std::shared_ptr<ThumbnailRenderer> thumbnailRenderer;
     };
 
     explicit GameWorld(Setup setup);
@@ -79,6 +84,7 @@ public:
 
 private:
     void MeasureVisibleWorld();
+    void BindThumbnails();
 
     Setup setup;
     std::unique_ptr<platform::Prefs> prefs;
@@ -92,6 +98,7 @@ private:
     std::unique_ptr<platform::AdvertCard> advertCard;
     std::unique_ptr<platform::LocalAdService> ads;
     std::unique_ptr<platform::LocalAnalytics> analytics;
+    std::unique_ptr<LevelThumbnails> thumbnails;
     bool shutDown = false;
 };
 

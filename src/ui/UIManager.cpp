@@ -99,6 +99,11 @@ void UIManager::DeclareFields(platform::FieldSet<UIManager>& fields) {
         .Add("checkBoxCloseColor", &UIManager::checkBoxCloseColor)
         .Add("birdOriginMaterials", &UIManager::birdOriginMaterials)
         .Add("birdShadowMaterials", &UIManager::birdShadowMaterials)
+        .Add("levelSelectUIE", &UIManager::levelSelectUIE)
+        .Add("levelSelectContent", &UIManager::levelSelectContent)
+        .Add("levelSelectPageText", &UIManager::levelSelectPageText)
+        .Add("levelSelectCloseBtn", &UIManager::levelSelectCloseBtn)
+        .Add("levelSelectColumns", &UIManager::levelSelectColumns)
         .Add("restartBtn", &UIManager::restartBtn)
         .Add("settingsBtn", &UIManager::settingsBtn)
         .AddCustom("panelCloseBtns", RefList(&UIManager::panelCloseBtns));
@@ -165,6 +170,7 @@ void UIManager::LoadAdvertSettings() {
 }
 
 void UIManager::OnLateFrame() {
+    UpdateLevelSelect();
     // The preview birds follow their cards while the store is open (the window may change size).
     if (birdCameraUI && birdCameraUI->ActiveSelf()) {
         PlaceBirdPreviews();
@@ -258,6 +264,13 @@ void UIManager::TapRestart() {
 }
 
 void UIManager::TapNoThanks() {
+    GameManager* manager = GameManager::Instance();
+    if (manager != nullptr && manager->LastWinCoins() == 0) {
+        // A level won before paid nothing: no coins to fly.
+        SetElementShown(winNoThankUIE, false);
+        NavToNextLevel();
+        return;
+    }
     StartRoutine(Move2Target(Constants::BONUS_COMPLETED_LEVEL));
     SetElementShown(winExtraCoinUIE, false);
     SetElementShown(winNoThankUIE, false);

@@ -74,6 +74,13 @@ public:
     // design, which has no keys; the restart and settings buttons of the HUD.
     platform::Ref<platform::Button> restartBtn;
     platform::Ref<platform::Button> settingsBtn;
+    // The level select: its panel, the parent of its cells (one page) and
+    // the page read-out; the cells are laid out in rows of levelSelectColumns.
+    platform::Ref<platform::UIElement> levelSelectUIE;
+    platform::Ref<platform::Transform> levelSelectContent;
+    platform::Ref<platform::Text> levelSelectPageText;
+    platform::Ref<platform::Button> levelSelectCloseBtn;
+    int levelSelectColumns = 3;
     // Panels Esc closes, topmost last: each is closed through its close button.
     std::vector<platform::Ref<platform::Button>> panelCloseBtns;
 
@@ -153,6 +160,18 @@ public:
     void TestClearCache();
     [[nodiscard]] bool TestOn() const { return testOn; }
 
+    // Level select (UIManagerLevelSelect.cpp).
+    void TapLevelSelect();
+    void TapLevelSelectPrev();
+    void TapLevelSelectNext();
+    void TapLevelSelectItem(const platform::Ref<platform::Transform>& cell);
+    // Plays a display level reached before; the saved level stays the furthest.
+    void PlayChosenLevel(int displayLevel);
+    [[nodiscard]] bool IsLevelSelectOpen() const;
+    [[nodiscard]] int LevelSelectPage() const { return levelSelectPage; }
+    [[nodiscard]] int LevelSelectCursor() const { return levelSelectCursor; }
+    [[nodiscard]] int LevelSelectPageCount() const;
+
     // A desktop key, as a tap of the button it stands for (see the README).
     void OnDesktopKey(platform::DesktopKey key);
 
@@ -218,6 +237,11 @@ private:
     // Puts each preview bird over its store card.
     void PlaceBirdPreviews();
     void StepTestLevel(int by);
+    [[nodiscard]] int LevelSelectCellCount() const;
+    void TurnLevelSelectPage(int by);
+    void RefreshLevelSelect();
+    void UpdateLevelSelect();
+    void LevelSelectKey(platform::DesktopKey key);
     void LoadAdvertSettings();
 
     static inline UIManager* instance = nullptr;
@@ -229,6 +253,8 @@ private:
     bool isSupportContinusHaptic = false;
     float checkBoxAnimDuration = 0.1f;
     bool testOn = false;
+    int levelSelectPage = 0;    // from 0
+    int levelSelectCursor = 1;  // the display level the keys are on
     platform::Vec2 musicOnPosition;
     platform::Vec2 soundOnPosition;
     platform::Vec2 vibrationOnPosition;

@@ -35,6 +35,9 @@ const std::map<std::string, void (UIManager::*)()>& UIManager::TapHandlers() {
         {"TestNextLevel", &UIManager::TestNextLevel},
         {"TestPrevLevel", &UIManager::TestPrevLevel},
         {"TestClearCache", &UIManager::TestClearCache},
+        {"TapLevelSelect", &UIManager::TapLevelSelect},
+        {"TapLevelSelectPrev", &UIManager::TapLevelSelectPrev},
+        {"TapLevelSelectNext", &UIManager::TapLevelSelectNext},
     };
     return handlers;
 }
@@ -43,6 +46,7 @@ const std::map<std::string, UIManager::ItemHandler>& UIManager::ItemTapHandlers(
     static const std::map<std::string, ItemHandler> handlers = {
         {"TapPencilItem", &UIManager::TapPencilItem},
         {"TapBirdItem", &UIManager::TapBirdItem},
+        {"TapLevelSelectItem", &UIManager::TapLevelSelectItem},
     };
     return handlers;
 }
@@ -113,6 +117,16 @@ void UIManager::OnDesktopKey(platform::DesktopKey key) {
         // The switch sits in the settings panel; the key works with the panel closed too.
         case platform::DesktopKey::Music: TapMusic(); break;
         case platform::DesktopKey::FullScreen: break;  // the window switches itself
+        case platform::DesktopKey::Left:
+        case platform::DesktopKey::Right:
+        case platform::DesktopKey::Up:
+        case platform::DesktopKey::Down:
+        case platform::DesktopKey::Enter:
+            // Only the open level select, when nothing lies over it, takes them.
+            if (IsLevelSelectOpen() && CanBePressed(levelSelectCloseBtn)) {
+                LevelSelectKey(key);
+            }
+            break;
     }
 }
 

@@ -31,6 +31,12 @@ std::optional<DesktopKey> KeyFor(SDL_Keycode key) {
         case SDLK_r: return DesktopKey::Restart;
         case SDLK_m: return DesktopKey::Music;
         case SDLK_F11: return DesktopKey::FullScreen;
+        case SDLK_LEFT: return DesktopKey::Left;
+        case SDLK_RIGHT: return DesktopKey::Right;
+        case SDLK_UP: return DesktopKey::Up;
+        case SDLK_DOWN: return DesktopKey::Down;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return DesktopKey::Enter;
         default: return std::nullopt;
     }
 }

@@ -8,6 +8,11 @@ enum class DesktopKey {
     Restart,     // R
     Music,       // M
     FullScreen,  // F11; the application switches full screen itself too
+    Left,        // the arrows and Enter: moving in a panel of choices
+    Right,
+    Up,
+    Down,
+    Enter,
 };
 
 }  // namespace inkloop::platform

@@ -7,6 +7,7 @@
 
 #include "platform/content/Resources.h"
 #include "platform/core/Log.h"
+#include "platform/render/PictureFiles.h"
 #include "platform/render/RenderLibraries.h"
 
 namespace inkloop::platform {
@@ -98,7 +99,10 @@ SDL_Surface* PictureLoader::Original(const std::string& name, const std::filesys
 
 SDL_Surface* PictureLoader::Rasterise(const std::string& name, int width, int height) {
     const Resources* content = resources != nullptr ? resources : Resources::Shared();
-    auto path = content != nullptr ? content->Find(name, {".svg", ".png"}) : std::nullopt;
+    auto path = PictureFiles::Find(name);
+    if (!path && content != nullptr) {
+        path = content->Find(name, {".svg", ".png"});
+    }
     if (!path) {
         LogMissingOnce(name, "is not in the content folder");
         return nullptr;
