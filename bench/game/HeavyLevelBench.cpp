@@ -9,7 +9,6 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +20,7 @@
 #include <vector>
 
 #include "drawing/DotLineFactory.h"
+#include "FrameTiming.h"
 #include "game/GameManager.h"
 #include "game/GameSession.h"
 #include "platform/core/Log.h"
@@ -32,29 +32,16 @@
 
 namespace fs = std::filesystem;
 using namespace inkloop;
+using bench::Quantile;
+using bench::ThreadCpuMs;
 
 namespace {
 
 constexpr double PLAY_SECONDS = 20.0;
 constexpr int LEVEL = 1;
 
-double ThreadCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
-}
-
 double WallMs() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-double Quantile(std::vector<double> values, double q) {
-    if (values.empty()) {
-        return 0.0;
-    }
-    const auto at = static_cast<std::ptrdiff_t>(q * static_cast<double>(values.size() - 1) + 0.5);
-    std::nth_element(values.begin(), values.begin() + at, values.end());
-    return values[static_cast<size_t>(at)];
 }
 
 std::string Object(const std::string& name, const std::string& asset, float x, float y, float rz, float sx, float sy) {

@@ -5,7 +5,6 @@
 // frame (budget: 20 ms of CPU); `farm-bench` measures the whole process.
 #include <benchmark/benchmark.h>
 
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "FrameTiming.h"
 #include "game/GameManager.h"
 #include "game/GameSession.h"
 #include "platform/core/Log.h"
@@ -22,25 +22,12 @@
 
 namespace fs = std::filesystem;
 using namespace inkloop;
+using bench::Quantile;
+using bench::ThreadCpuMs;
 
 namespace {
 
 constexpr double LONGEST_PLAY_SECONDS = 30.0;
-
-double ThreadCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
-}
-
-double Quantile(std::vector<double> values, double q) {
-    if (values.empty()) {
-        return 0.0;
-    }
-    const auto at = static_cast<std::ptrdiff_t>(q * static_cast<double>(values.size() - 1) + 0.5);
-    std::nth_element(values.begin(), values.begin() + at, values.end());
-    return values[static_cast<size_t>(at)];
-}
 
 // A fresh data folder for each session, so saved progress never carries over.
 fs::path FreshDataFolder() {

@@ -87,6 +87,25 @@ void MarkChosen(SceneObject* item, bool chosen) {
     SetText(item->Child("UseText"), chosen ? "Used" : "Use");
 }
 
+// Moves the chosen marks from the item chosen before (if any) to this one.
+void MoveChosen(SceneObject* previous, SceneObject& item) {
+    MarkChosen(previous, false);
+    MarkChosen(&item, true);
+}
+
+// Lays out the marks of the item at a 1-based position from what is owned and
+// chosen when the store opens; true when the item is owned.
+bool MarkOwned(SceneObject& item, int number, int chosen, const std::vector<std::string>& purchased) {
+    SetActive(item.Child("Checked"), number == chosen);
+    if (!Owns(purchased, std::to_string(number))) {
+        SetActive(item.Child("UseText"), false);
+        return false;
+    }
+    SetActive(item.Child("UIEPrice"), false);
+    SetText(item.Child("UseText"), number == chosen ? "Used" : "Use");
+    return true;
+}
+
 SceneObject* FindBelow(SceneObject& root, std::string_view name) {
     for (const auto& child : root.Children()) {
         if (child->Name() == name) {
@@ -116,15 +135,8 @@ void UIManager::InitStorePencils() {
     }
     const auto& items = storePencilContent->GetObject().Children();
     for (std::size_t k = 0; k < items.size(); ++k) {
-        SceneObject& item = *items[k];
-        const int n = static_cast<int>(k) + 1;
-        SetActive(item.Child("Checked"), n == GameGlobalStatic::currentPencil);
-        if (Owns(GameGlobalStatic::purchasedPencils, std::to_string(n))) {
-            SetActive(item.Child("UIEPrice"), false);
-            SetText(item.Child("UseText"), n == GameGlobalStatic::currentPencil ? "Used" : "Use");
-        } else {
-            SetActive(item.Child("UseText"), false);
-        }
+        MarkOwned(*items[k], static_cast<int>(k) + 1, GameGlobalStatic::currentPencil,
+                  GameGlobalStatic::purchasedPencils);
     }
 }
 
@@ -134,14 +146,8 @@ void UIManager::InitStoreBirds() {
     }
     const auto& items = storeBirdContent->GetObject().Children();
     for (std::size_t k = 0; k < items.size(); ++k) {
-        SceneObject& item = *items[k];
         const int n = static_cast<int>(k) + 1;
-        SetActive(item.Child("Checked"), n == GameGlobalStatic::currentBird);
-        if (Owns(GameGlobalStatic::purchasedBirds, std::to_string(n))) {
-            SetActive(item.Child("UIEPrice"), false);
-            SetText(item.Child("UseText"), n == GameGlobalStatic::currentBird ? "Used" : "Use");
-        } else {
-            SetActive(item.Child("UseText"), false);
+        if (!MarkOwned(*items[k], n, GameGlobalStatic::currentBird, GameGlobalStatic::purchasedBirds)) {
             SetBirdMaterial(static_cast<int>(k), birdShadowMaterials);
         }
         if (n == GameGlobalStatic::currentBird) {
@@ -189,8 +195,7 @@ void UIManager::TapPencilItem(const Ref<Transform>& pencilItem) {
             platform::PrefsBatch save(GameContext::Prefs());
             AddCoin(-price);
             SetActive(item.Child("UIEPrice"), false);
-            MarkChosen(previous, false);
-            MarkChosen(&item, true);
+            MoveChosen(previous, item);
             GameGlobalStatic::BuyPencil(n);
         }
         NimboAnalytics::Params params;
@@ -200,8 +205,7 @@ void UIManager::TapPencilItem(const Ref<Transform>& pencilItem) {
         params.Set("show_level", GameGlobalStatic::currentLevel);
         NimboAnalytics::Custom("purchase_item", &params);
     } else if (n != std::to_string(GameGlobalStatic::currentPencil)) {
-        MarkChosen(previous, false);
-        MarkChosen(&item, true);
+        MoveChosen(previous, item);
         GameGlobalStatic::UpdateCurrUsedPencil(n);
     }
 }
@@ -228,8 +232,7 @@ void UIManager::TapBirdItem(const Ref<Transform>& birdItem) {
             platform::PrefsBatch save(GameContext::Prefs());
             AddCoin(-price);
             SetActive(item.Child("UIEPrice"), false);
-            MarkChosen(previous, false);
-            MarkChosen(&item, true);
+            MoveChosen(previous, item);
             SetBirdMaterial(index, birdOriginMaterials);
             TurnBird(index, true);
             TurnBird(previousIndex, false);
@@ -241,8 +244,7 @@ void UIManager::TapBirdItem(const Ref<Transform>& birdItem) {
         params.Set("left_coin", GameGlobalStatic::coin);
         NimboAnalytics::Custom("purchase_item", &params);
     } else if (n != std::to_string(GameGlobalStatic::currentBird)) {
-        MarkChosen(previous, false);
-        MarkChosen(&item, true);
+        MoveChosen(previous, item);
         TurnBird(index, true);
         TurnBird(previousIndex, false);
         GameGlobalStatic::UpdateCurrUsedBird(n);

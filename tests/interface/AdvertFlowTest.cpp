@@ -11,12 +11,6 @@ using namespace inkloop;
 
 class AdvertFlowTest : public InterfaceFixture {
 protected:
-    void WinLevel() {
-        GameGlobalStatic::gameState = GAME_STATE::END;
-        Manager().BeginWin();
-        session->RunSeconds(0.9);
-        ASSERT_TRUE(Shown("Canvas/NoThanks"));
-    }
     bool TipShown() {
         auto tip = session->Scene().Find("LevelTip");
         return tip && tip->ActiveInHierarchy();

@@ -16,12 +16,6 @@ constexpr const char* WIN_LABEL = "Canvas/WinPanel/Card/Count";
 
 class CoinFlightTest : public InterfaceFixture {
 protected:
-    void WinLevel() {
-        GameGlobalStatic::gameState = GAME_STATE::END;
-        Manager().BeginWin();
-        session->RunSeconds(0.9);
-        ASSERT_TRUE(Shown("Canvas/NoThanks"));
-    }
     int Counter() { return std::stoi(Label(HUD_COUNTER)); }
     int CoinsInFlight() {
         int count = 0;

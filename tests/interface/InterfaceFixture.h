@@ -72,4 +72,12 @@ protected:
     inkloop::platform::RecordingHaptics& Haptics() {
         return dynamic_cast<inkloop::platform::RecordingHaptics&>(*inkloop::GameContext::Haptics());
     }
+
+    // Wins the level as the bird does on reaching the final target, up to the win panel.
+    void WinLevel() {
+        inkloop::GameGlobalStatic::gameState = inkloop::GAME_STATE::END;
+        Manager().BeginWin();
+        session->RunSeconds(0.9);
+        ASSERT_TRUE(Shown("Canvas/NoThanks"));
+    }
 };

@@ -18,13 +18,6 @@ protected:
     float TrackAlpha(const std::string& knob) {
         return At(knob).Parent()->GetComponent<platform::Image>()->Color().a;
     }
-    // Wins the level as the bird does on reaching the final target, up to the win panel.
-    void WinLevel() {
-        GameGlobalStatic::gameState = GAME_STATE::END;
-        Manager().BeginWin();
-        session->RunSeconds(0.9);
-        ASSERT_TRUE(Shown("Canvas/NoThanks"));
-    }
 };
 
 TEST_F(InterfaceTest, FirstRunWithNoKeysHasEverySettingOnAndTheMusicPlaying) {

@@ -32,6 +32,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include "platform/ui/UIElement.h"
 #include "platform/input/Replay.h"
 #include "platform/input/ReplayPlayer.h"
+#include "support/ShippedLevels.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -54,19 +55,6 @@ std::size_t LiveHeapBytes() {
 #else
     return mallinfo2().uordblks;
 #endif
-}
-
-std::vector<int> ShippedLevels() {
-    std::vector<int> levels;
-    for (const auto& entry : fs::directory_iterator(SOURCE_DIR / "resources/Levels")) {
-        const std::string stem = entry.path().stem().string();
-        if (entry.path().extension() == ".xml" && !stem.empty() &&
-            std::all_of(stem.begin(), stem.end(), [](unsigned char c) { return std::isdigit(c) != 0; })) {
-            levels.push_back(std::stoi(stem));
-        }
-    }
-    std::sort(levels.begin(), levels.end());
-    return levels;
 }
 
 class Soak : public testing::Test {

@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "support/GameBinary.h"
+#include "support/ShippedLevels.h"
 
 namespace {
 
@@ -30,21 +31,6 @@ const fs::path SOLUTIONS = SOURCE_DIR / "tests" / "solutions";
 // A replay names the virtual seconds its level may take, win and a margin
 // included, in a comment line of its own: "# max-seconds: 7".
 constexpr std::string_view MAX_SECONDS_KEY = "# max-seconds:";
-
-// The level numbers of resources/Levels/N.xml, in order.
-std::vector<int> ShippedLevels() {
-    std::vector<int> levels;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(RESOURCES / "Levels", error)) {
-        const std::string stem = entry.path().stem().string();
-        if (entry.path().extension() == ".xml" && !stem.empty() &&
-            std::all_of(stem.begin(), stem.end(), [](unsigned char c) { return std::isdigit(c) != 0; })) {
-            levels.push_back(std::stoi(stem));
-        }
-    }
-    std::sort(levels.begin(), levels.end());
-    return levels;
-}
 
 std::optional<double> MaxSeconds(const fs::path& replay) {
     std::ifstream in(replay);

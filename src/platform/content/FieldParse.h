@@ -28,6 +28,8 @@ namespace field {
 [[nodiscard]] std::optional<float> ParseFloat(std::string_view text);
 [[nodiscard]] std::optional<int> ParseInt(std::string_view text);
 [[nodiscard]] std::vector<float> ParseNumbers(std::string_view text, bool& ok);
+// The words of a text separated by spaces, tabs and line breaks; views into text.
+[[nodiscard]] std::vector<std::string_view> Words(std::string_view text);
 // A number as a message shows it: "0.5", "1000", "1e+06".
 [[nodiscard]] std::string FormatNumber(double value);
 

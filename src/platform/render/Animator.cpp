@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/content/FieldParse.h"
 #include "platform/core/Affine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -36,25 +37,10 @@ Affine Transposed(const Affine& a) {
     return t;
 }
 
-std::vector<std::string_view> Words(std::string_view text) {
-    std::vector<std::string_view> words;
-    size_t at = 0;
-    while (at < text.size()) {
-        const size_t begin = text.find_first_not_of(" \t\n\r", at);
-        if (begin == std::string_view::npos) {
-            break;
-        }
-        const size_t end = std::min(text.find_first_of(" \t\n\r", begin), text.size());
-        words.push_back(text.substr(begin, end - begin));
-        at = end;
-    }
-    return words;
-}
-
 // One state: a whole value, a colour ("#RRGGBB[AA]" or four numbers) and an
 // optional scale, as in "3 #F5A623 1.15".
 bool ParseState(std::string_view entry, Animator::State& state, std::string& error) {
-    const std::vector<std::string_view> words = Words(entry);
+    const std::vector<std::string_view> words = field::Words(entry);
     const std::optional<int> value = words.empty() ? std::nullopt : field::ParseInt(words[0]);
     size_t next = 1;
     bool ok = value.has_value() && words.size() >= 2;
@@ -97,7 +83,7 @@ bool ParseStates(std::string_view text, std::vector<Animator::State>& out, std::
         const size_t end = std::min(text.find(';'), text.size());
         const std::string_view entry = text.substr(0, end);
         text.remove_prefix(std::min(end + 1, text.size()));
-        if (Words(entry).empty()) {
+        if (field::Words(entry).empty()) {
             continue;  // a trailing ";"
         }
         Animator::State state;

@@ -10,21 +10,6 @@ namespace inkloop::platform {
 
 namespace {
 
-std::vector<std::string_view> Words(std::string_view text) {
-    std::vector<std::string_view> words;
-    size_t at = 0;
-    while (at < text.size()) {
-        const size_t begin = text.find_first_not_of(" \t\n\r", at);
-        if (begin == std::string_view::npos) {
-            break;
-        }
-        const size_t end = std::min(text.find_first_of(" \t\n\r", begin), text.size());
-        words.push_back(text.substr(begin, end - begin));
-        at = end;
-    }
-    return words;
-}
-
 bool ParseClip(const std::vector<std::string_view>& words, AnimatorClip& clip) {
     const std::optional<int> value = words.size() >= 3 ? field::ParseInt(words[0]) : std::nullopt;
     const std::optional<float> seconds = value ? field::ParseFloat(words[1]) : std::nullopt;
@@ -66,7 +51,7 @@ bool AnimatorClip::ParseList(std::string_view text, std::vector<AnimatorClip>& o
         const size_t end = std::min(text.find(';'), text.size());
         const std::string_view entry = text.substr(0, end);
         text.remove_prefix(std::min(end + 1, text.size()));
-        const std::vector<std::string_view> words = Words(entry);
+        const std::vector<std::string_view> words = field::Words(entry);
         if (words.empty()) {
             continue;  // a trailing ";"
         }
