@@ -35,12 +35,6 @@ protected:
         Ui().OnDesktopKey(key);
         session->RunFrame();
     }
-    void WinLevel() {
-        GameGlobalStatic::gameState = GAME_STATE::END;
-        Manager().BeginWin();
-        session->RunSeconds(0.9);
-        ASSERT_TRUE(Shown("Canvas/NoThanks"));
-    }
     // Declines the extra coins and waits until the next level is built.
     void LeaveWinPanel() {
         const int starts = Manager().LevelStartCount();
