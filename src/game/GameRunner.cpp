@@ -318,7 +318,12 @@ int RunWindow(const CommandLine& commandLine, const fs::path& resources) {
         }
     };
     platform::Application app(options, callbacks);
-    return app.Run();
+    const int result = app.Run();
+    // The game's systems are registered on the application's scene: the game
+    // goes while that scene still stands, not after the application is gone.
+    recorder.reset();
+    world.reset();
+    return result;
 }
 
 }  // namespace inkloop

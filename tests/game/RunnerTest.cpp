@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fcntl.h>
 #include <sstream>
@@ -22,6 +23,20 @@ TEST_F(GameFixture, HeadlessRunPrintsOneJsonLine) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.output, "{\"level\":1,\"real_level\":1,\"result\":\"timeout\",\"seconds\":2,\"ink_used\":0,\"strokes\":0,"
                           "\"wins\":0,\"losses\":0,\"coins\":0}\n");
+}
+
+// A window run that ends (its time is up, the window closed, a SIGTERM) tears the
+// game down while the window's scene still stands: the sanitizers see no use of
+// freed memory on the way out.
+TEST_F(GameFixture, AWindowRunEndsCleanly) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // The offscreen window makes SDL load and unload driver libraries whose own
+    // allocations the leak checker can only report as from an unknown module;
+    // the use of freed memory this test is about is caught with leaks off.
+    const GameRun run = RunGame("--level 1 --max-seconds 0.5 --resources " + resources.string() + " --data-dir " +
+                                data.string(), false, "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1");
+    EXPECT_EQ(run.exitCode, 0);
 }
 
 TEST_F(GameFixture, LevelFortyOnePlaysFileOneAndSavesOnlyTheRealLevel) {

@@ -14,8 +14,10 @@ struct GameRun {
 };
 
 // The log (standard error) is dropped, or kept after the output when asked.
-inline GameRun RunGame(const std::string& arguments, bool withLog = false) {
-    const std::string command = std::string(INKLOOP_BINARY) + " " + arguments + (withLog ? " 2>&1" : " 2>/dev/null");
+// An environment prefix ("NAME=value ...") is set for this run alone.
+inline GameRun RunGame(const std::string& arguments, bool withLog = false, const std::string& environment = "") {
+    const std::string command = (environment.empty() ? "" : environment + " ") + std::string(INKLOOP_BINARY) + " " +
+                                arguments + (withLog ? " 2>&1" : " 2>/dev/null");
     GameRun run;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         std::array<char, 512> buffer{};
