@@ -283,3 +283,82 @@ TEST_F(RenderFrame, ARoundViewportCameraDrawsItsEnlargedViewInsideTheEllipseOnly
     const auto [bx, by] = PixelOf({3, 0.5f, 0});
     EXPECT_TRUE(Near(png->At(bx, by), 0, 0, 255));
 }
+
+// Every pixel inside a translucent fill is covered once: the triangles a
+// shape is cut into must not blend twice along the edges they share, which
+// shows as a faint seam across a glassy button or an empty gauge.
+TEST_F(RenderFrame, TranslucentFillsAreEvenInside) {
+    struct Case {
+        const char* name;
+        SpriteShape shape;
+        Vec2 size;
+        float turn;
+    };
+    const Case cases[] = {
+        {"rounded bar", SpriteShape::RoundedBox, {8.0f, 0.6f}, 0.0f},
+        {"rounded button", SpriteShape::RoundedBox, {2.3f, 1.15f}, 0.0f},
+        {"turned box", SpriteShape::Box, {3.0f, 2.0f}, 30.0f},
+        {"turned rounded box", SpriteShape::RoundedBox, {3.0f, 2.0f}, 17.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto object = scene.CreateObject("Glass");
+        object->GetTransform().SetEulerAngles({0, 0, c.turn});
+        auto sprite = object->AddComponent<SpriteRenderer>();
+        sprite->SetShape(c.shape);
+        sprite->SetSize(c.size);
+        sprite->SetCornerRadius(0.5f * std::min(c.size.x, c.size.y));
+        sprite->SetColor({0, 0, 0, 26.0f / 255.0f});
+        auto png = Shoot(std::string(c.name) + ".png");
+        // Sample the inner part of the shape, well clear of its feathered rim.
+        int uneven = 0;
+        int samples = 0;
+        const Vec2 inner = c.size * 0.5f - Vec2{0.1f, 0.1f};
+        for (float u = -inner.x; u <= inner.x; u += 0.01f) {
+            for (float v = -0.35f * inner.y; v <= 0.35f * inner.y; v += 0.01f) {
+                const float rad = c.turn * PI / 180.0f;
+                const Vec3 world{u * std::cos(rad) - v * std::sin(rad), u * std::sin(rad) + v * std::cos(rad), 0};
+                const auto [x, y] = PixelOf(world);
+                ++samples;
+                if (!Near(png->At(x, y), 229, 229, 229, 1)) {
+                    ++uneven;
+                }
+            }
+        }
+        EXPECT_GT(samples, 1000);
+        EXPECT_EQ(uneven, 0);
+        // Its rim stays feathered: a pixel or a few between fill and paper.
+        const auto [cx, cy] = PixelOf({0, 0, 0});
+        int rim = 0;
+        for (int y = cy; y > cy - 300; --y) {
+            const int v = png->At(cx, y).r;
+            rim += v > 230 && v < 254 ? 1 : 0;
+        }
+        EXPECT_GE(rim, 1);
+        EXPECT_LE(rim, 4);
+        scene.DestroyImmediate(*object);
+    }
+}
+
+// A translucent fill takes a detour through a layer of its own; the camera's
+// viewport still clips it and whatever is drawn after it.
+TEST_F(RenderFrame, TranslucentFillsKeepToTheCamerasViewport) {
+    camera->SetViewport({0.25f, 0.0f, 0.5f, 1.0f});
+    auto glass = scene.CreateObject("Glass")->AddComponent<SpriteRenderer>();
+    glass->SetSize({30.0f, 1.0f});
+    glass->SetColor({0, 0, 0, 0.5f});
+    auto after = scene.CreateObject("After");
+    after->GetTransform().SetPosition({0, 2, 0});
+    auto solid = after->AddComponent<SpriteRenderer>();
+    solid->SetSize({30.0f, 1.0f});
+    solid->SetColor({0, 0, 1, 1});
+    auto png = Shoot();
+    const auto [gx, gy] = PixelOf({0, 0, 0});
+    const auto [sx, sy] = PixelOf({0, 2, 0});
+    EXPECT_TRUE(Near(png->At(gx, gy), 128, 128, 128, 2));
+    EXPECT_TRUE(Near(png->At(540 - 260, gy), 128, 128, 128, 2));
+    EXPECT_TRUE(Near(png->At(540 + 280, gy), 255, 255, 255)) << "right of the viewport";
+    EXPECT_TRUE(Near(png->At(540 - 280, gy), 255, 255, 255)) << "left of the viewport";
+    EXPECT_TRUE(Near(png->At(sx, sy), 0, 0, 255));
+    EXPECT_TRUE(Near(png->At(540 + 280, sy), 255, 255, 255)) << "drawn after it, still clipped";
+}

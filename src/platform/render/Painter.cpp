@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/PictureLoader.h"
+#include "platform/render/ScreenLayer.h"
 #include "platform/render/ShapeOutline.h"
 #include "platform/render/TextRasterizer.h"
 #include "platform/render/Triangulator.h"
@@ -86,16 +88,20 @@ struct Painter::Impl {
     std::map<std::pair<int, int>, CachedTexture> stamps;
     PictureLoader loader;
     // The offscreen layer and the part of it in use (BeginLayer).
-    SDL_Texture* layer = nullptr;
+    ScreenLayer layer;
     Rect layerRect;
     bool inLayer = false;
+    // Where a translucent fill is drawn opaque before it is laid down (FillTranslucent).
+    ScreenLayer shapeLayer;
 
     Impl(SDL_Renderer* target, const Resources* content, bool exact)
         : renderer(target),
           exactSizes(exact),
           batch(exact ? MeshBuilder::SNAPPED_FRINGE : MeshBuilder::DEFAULT_FRINGE),
           text(content),
-          loader(content) {}
+          loader(content),
+          layer(target),
+          shapeLayer(target) {}
 
     ~Impl() {
         for (auto& [key, entry] : pictures) {
@@ -107,61 +113,6 @@ struct Painter::Impl {
         for (auto& [key, entry] : stamps) {
             Destroy(entry);
         }
-        if (layer != nullptr) {
-            SDL_DestroyTexture(layer);
-        }
-    }
-
-    // A target texture of the output's size, kept while the size holds.
-    bool MakeLayer() {
-        int w = 0;
-        int h = 0;
-        SDL_GetRendererOutputSize(renderer, &w, &h);
-        int lw = 0;
-        int lh = 0;
-        if (layer != nullptr && SDL_QueryTexture(layer, nullptr, nullptr, &lw, &lh) == 0 && lw == w && lh == h) {
-            return true;
-        }
-        if (layer != nullptr) {
-            SDL_DestroyTexture(layer);
-        }
-        layer = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-        if (layer == nullptr) {
-            Log::Error(std::string("render: no offscreen layer: ") + SDL_GetError());
-            return false;
-        }
-        SDL_SetTextureBlendMode(layer, SDL_BLENDMODE_BLEND);
-        return true;
-    }
-
-    // The layer's ellipse as a fan of triangles, with a ring of transparent
-    // vertices just outside the rim for an anti-aliased edge.
-    void DrawLayerEllipse() {
-        int w = 0;
-        int h = 0;
-        SDL_QueryTexture(layer, nullptr, nullptr, &w, &h);
-        const Vec2 centre{layerRect.x + 0.5f * layerRect.width, layerRect.y + 0.5f * layerRect.height};
-        const Vec2 radii{0.5f * layerRect.width, 0.5f * layerRect.height};
-        const float fringe = exactSizes ? 1.0f : 0.5f;
-        const int segments = std::max(ShapeOutline::SegmentsFor(std::max(radii.x, radii.y)), 24);
-        const auto vertex = [&](Vec2 p, Uint8 alpha) {
-            return SDL_Vertex{SDL_FPoint{p.x, p.y}, SDL_Color{255, 255, 255, alpha},
-                              SDL_FPoint{p.x / static_cast<float>(w), p.y / static_cast<float>(h)}};
-        };
-        std::vector<SDL_Vertex> vertices{vertex(centre, 255)};
-        std::vector<int> indices;
-        for (int i = 0; i < segments; ++i) {
-            const float t = 2.0f * PI * static_cast<float>(i) / static_cast<float>(segments);
-            const Vec2 dir{std::cos(t), std::sin(t)};
-            vertices.push_back(vertex(centre + Vec2{dir.x * (radii.x - fringe), dir.y * (radii.y - fringe)}, 255));
-            vertices.push_back(vertex(centre + Vec2{dir.x * (radii.x + fringe), dir.y * (radii.y + fringe)}, 0));
-            const int inner = 1 + 2 * i;
-            const int nextInner = 1 + 2 * ((i + 1) % segments);
-            indices.insert(indices.end(), {0, inner, nextInner, inner, inner + 1, nextInner + 1,
-                                           inner, nextInner + 1, nextInner});
-        }
-        SDL_RenderGeometry(renderer, layer, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                           static_cast<int>(indices.size()));
     }
 
     void Use(SDL_Texture* texture) {
@@ -171,7 +122,8 @@ struct Painter::Impl {
         }
     }
 
-    void FlushBatch() {
+    // `offset` moves every vertex, by whole pixels so that snapping stays the same.
+    void FlushBatch(Vec2 offset = {}) {
         if (batch.Empty()) {
             return;
         }
@@ -179,7 +131,7 @@ struct Painter::Impl {
         sdlVertices.resize(vertices.size());
         for (std::size_t i = 0; i < vertices.size(); ++i) {
             const MeshVertex& v = vertices[i];
-            sdlVertices[i] = SDL_Vertex{SDL_FPoint{v.position.x, v.position.y},
+            sdlVertices[i] = SDL_Vertex{SDL_FPoint{v.position.x + offset.x, v.position.y + offset.y},
                                         SDL_Color{Channel(v.color.r), Channel(v.color.g), Channel(v.color.b),
                                                   Channel(v.color.a)},
                                         SDL_FPoint{v.uv.x, v.uv.y}};
@@ -190,6 +142,72 @@ struct Painter::Impl {
             Log::Error(std::string("render: geometry refused: ") + SDL_GetError());
         }
         batch.Clear();
+    }
+
+    // The triangles a filled shape is cut into share edges, and SDL's software
+    // rasteriser covers some shared edges twice (in dashes along a long fan
+    // triangle), which shows as a seam under a translucent colour. So a
+    // translucent fill is drawn opaque into a layer of its own, where a pixel
+    // covered twice looks the same, and that is laid on the target once with
+    // the fill's alpha. False when no layer can be had.
+    bool FillTranslucent(std::span<const Vec2> outline, std::span<const int> triangles, Color color) {
+        SDL_Texture* scratch = shapeLayer.Get();
+        if (scratch == nullptr) {
+            return false;
+        }
+        FlushBatch();
+        batch.AddPolygon(outline, triangles, color.WithAlpha(1.0f));
+        const std::optional<SDL_Rect> area = BatchArea();
+        if (!area) {
+            batch.Clear();
+            return true;
+        }
+        SDL_Texture* target = SDL_GetRenderTarget(renderer);
+        SDL_Rect clip{};
+        const bool clipped = SDL_RenderIsClipEnabled(renderer) == SDL_TRUE;
+        SDL_RenderGetClipRect(renderer, &clip);
+        if (SDL_SetRenderTarget(renderer, scratch) != 0) {
+            batch.Clear();
+            return false;
+        }
+        // The shape is drawn at the layer's corner; the rest of it keeps the
+        // fill's colour at no coverage, so the feathered rim blends true.
+        const SDL_Rect corner{0, 0, area->w, area->h};
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, Channel(color.r), Channel(color.g), Channel(color.b), 0);
+        SDL_RenderFillRect(renderer, &corner);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        FlushBatch({-static_cast<float>(area->x), -static_cast<float>(area->y)});
+        SDL_SetRenderTarget(renderer, target);
+        SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
+        SDL_SetTextureAlphaMod(scratch, Channel(color.a));
+        SDL_RenderCopy(renderer, scratch, &corner, &*area);
+        return true;
+    }
+
+    // The whole pixels the batch's vertices reach, within the output.
+    std::optional<SDL_Rect> BatchArea() const {
+        const auto& vertices = batch.Vertices();
+        if (vertices.empty()) {
+            return std::nullopt;
+        }
+        Vec2 low = vertices.front().position;
+        Vec2 high = low;
+        for (const MeshVertex& v : vertices) {
+            low = {std::min(low.x, v.position.x), std::min(low.y, v.position.y)};
+            high = {std::max(high.x, v.position.x), std::max(high.y, v.position.y)};
+        }
+        int w = 0;
+        int h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        const int left = std::max(static_cast<int>(std::floor(low.x)) - 1, 0);
+        const int top = std::max(static_cast<int>(std::floor(low.y)) - 1, 0);
+        const int right = std::min(static_cast<int>(std::ceil(high.x)) + 1, w);
+        const int bottom = std::min(static_cast<int>(std::ceil(high.y)) + 1, h);
+        if (right <= left || bottom <= top) {
+            return std::nullopt;
+        }
+        return SDL_Rect{left, top, right - left, bottom - top};
     }
 
     template <class Map>
@@ -353,7 +371,8 @@ void Painter::SetClip(const Rect* pixels) {
 
 bool Painter::BeginLayer(Rect pixels, Color background) {
     impl->FlushBatch();
-    if (impl->inLayer || !impl->MakeLayer() || SDL_SetRenderTarget(impl->renderer, impl->layer) != 0) {
+    SDL_Texture* layer = impl->inLayer ? nullptr : impl->layer.Get();
+    if (layer == nullptr || SDL_SetRenderTarget(impl->renderer, layer) != 0) {
         return false;
     }
     impl->inLayer = true;
@@ -378,7 +397,7 @@ void Painter::EndLayerInEllipse() {
     impl->inLayer = false;
     SDL_SetRenderTarget(impl->renderer, nullptr);
     SetClip(nullptr);
-    impl->DrawLayerEllipse();
+    impl->layer.DrawEllipse(impl->layerRect, impl->exactSizes ? 1.0f : 0.5f);
 }
 
 void Painter::FillPolygon(std::span<const Vec2> outline, Color color) {
@@ -395,6 +414,9 @@ void Painter::FillPolygon(std::span<const Vec2> outline, Color color) {
 
 void Painter::FillTriangulated(std::span<const Vec2> outline, std::span<const int> triangles, Color color) {
     impl->Use(nullptr);
+    if (color.a > 0.0f && color.a < 1.0f && impl->FillTranslucent(outline, triangles, color)) {
+        return;
+    }
     impl->batch.AddPolygon(outline, triangles, color);
 }
 
