@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "audio/TestWav.h"
 #include "game/AudioManager.h"
 #include "game/Constants.h"
 #include "game/GameContext.h"
@@ -20,15 +19,9 @@
 #include "platform/ui/UiRect.h"
 #include "ui/UIManager.h"
 
-// The whole game with a music clip, and what a player sees of its interface.
+// The whole game with its shipped clips, and what a player sees of its interface.
 class InterfaceFixture : public GameFixture {
 protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        std::filesystem::create_directories(resources / "Audios");
-        inkloop::test::WriteWav(resources / "Audios" / "Teddy.wav", 44100);
-    }
-
     inkloop::UIManager& Ui() { return *inkloop::UIManager::Instance(); }
 
     bool MusicPlaying() {

@@ -1,6 +1,7 @@
 // The interface as a player meets it: settings switches and their stored
 // keys, the HUD buttons, the win panel's way to the next level and the keys.
 #include "InterfaceFixture.h"
+#include "platform/core/Log.h"
 
 using namespace inkloop;
 using platform::DesktopKey;
@@ -21,8 +22,12 @@ protected:
 };
 
 TEST_F(InterfaceTest, FirstRunWithNoKeysHasEverySettingOnAndTheMusicPlaying) {
-    Start(2);
-    session->RunFrame();
+    {
+        platform::LogCapture log;
+        Start(2);
+        session->RunFrame();
+        EXPECT_EQ(log.Lines(), 0) << "the shipped content starts cleanly, each clip loaded once:\n" << log.Text();
+    }
     EXPECT_TRUE(GameGlobalStatic::musicOn && GameGlobalStatic::soundOn && GameGlobalStatic::vibrationOn);
     EXPECT_TRUE(MusicPlaying());
     for (const char* knob : {MUSIC_KNOB, VIBRATION_KNOB}) {
