@@ -89,7 +89,9 @@ void DotLineFactory::OnPressed(const platform::PointerSample& sample, double) {
         return events != nullptr && events->IsPointerOverUi(screen);
     };
     const Vec2 pointerScreen = inputManager != nullptr ? inputManager->Position() : sample.position;
-    if (Helper::IsClickUI(overUi, pointerScreen) || ReachedPointsLimit()) {
+    // Beside the play column of a wide window nothing is seen to draw on:
+    // a press there starts nothing, as one over the interface does.
+    if (Helper::IsClickUI(overUi, pointerScreen) || !IsInPlayArea(pointerScreen) || ReachedPointsLimit()) {
         return;
     }
     doGameTimeAt = RealNow();
@@ -105,6 +107,10 @@ void DotLineFactory::OnPressed(const platform::PointerSample& sample, double) {
 
 Vec2 DotLineFactory::GetWorldPosFromInput(const platform::PointerSample& sample) const {
     return mainCamera ? mainCamera->ScreenToWorld(sample.position).XY() : sample.position;
+}
+
+bool DotLineFactory::IsInPlayArea(Vec2 screen) const {
+    return !mainCamera || mainCamera->PixelRect().Contains(screen);
 }
 
 bool DotLineFactory::isAvailablePoint(Vec2 p) const { return !OverlapsCircle(p, dotRadius, disabledDrawLayer); }
@@ -159,7 +165,9 @@ void DotLineFactory::OnDragged(const platform::PointerSample& sample, double) {
     }
     Vec2 p = GetWorldPosFromInput(sample);
     if (!_drawingLine) {
-        CheckAndGenNewLine(p);
+        if (IsInPlayArea(sample.position)) {
+            CheckAndGenNewLine(p);
+        }
         return;
     }
     if (!GameGlobalStatic::IsInView(p)) {

@@ -118,6 +118,9 @@ public:
     void OnDragged(const platform::PointerSample& sample, double time);
     void OnReleased(const platform::PointerSample& sample, double time);
     [[nodiscard]] platform::Vec2 GetWorldPosFromInput(const platform::PointerSample& sample) const;
+    // A screen point inside the part of the screen the main camera draws: the
+    // whole screen on a phone, the play column of a window wider than 9:16.
+    [[nodiscard]] bool IsInPlayArea(platform::Vec2 screen) const;
     void CheckAndGenNewLine(platform::Vec2 p);
     [[nodiscard]] bool isAvailablePoint(platform::Vec2 p) const;
     void CreateMagicLine(platform::Vec2 p);

@@ -1,5 +1,6 @@
 // Fitting the level to the screen, and the drag threshold for the screen's density.
 #include "InterfaceFixture.h"
+#include "drawing/DotLineFactory.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
@@ -88,4 +89,38 @@ TEST_F(AdapterTest, AResizedWindowIsFittedAgain) {
     EXPECT_FLOAT_EQ(MainCamera().OrthographicSize(), 12.5f);
     EXPECT_FLOAT_EQ(GameGlobalStatic::viewHalfHeight, 12.5f);
     EXPECT_EQ(MainCamera().PixelRect().width, 1080.0f);
+}
+
+// Beside the play column there is nothing to draw on: a press there starts no
+// stroke, spends no ink and shows no magnifier, however long it is held or
+// wherever it is dragged; the same strokes drawn inside the column draw.
+TEST_F(AdapterTest, AWideWindowDrawsOnlyInsideThePlayColumn) {
+    StartOn(1920, 1080);
+    DotLineFactory& drawing = *DotLineFactory::Instance();
+    const platform::Rect column = MainCamera().PixelRect();
+    auto stroke = [&](platform::Vec2 from, platform::Vec2 to) {
+        platform::PointerSample sample;
+        sample.contact = true;
+        for (int i = 0; i <= 40; ++i) {
+            sample.position = from + (to - from) * (static_cast<float>(i) / 40.0f);
+            session->Pointer().Feed(platform::PointerKind::Mouse, sample);
+            session->RunFrame();
+        }
+        session->RunSeconds(0.6);  // held still: long enough for the magnifier
+        const bool magnified = drawing.magnify && drawing.magnify->ActiveInHierarchy();
+        sample.contact = false;
+        session->Pointer().Feed(platform::PointerKind::Mouse, sample);
+        session->RunFrame();
+        return magnified;
+    };
+    const float middle = column.x + 0.5f * column.width;
+    const platform::Vec2 inside{middle - 100.0f, 700.0f};
+    ASSERT_TRUE(drawing.isAvailablePoint(drawing.GetWorldPosFromInput({.position = inside})));
+    EXPECT_FALSE(stroke({column.x - 150.0f, 700.0f}, {column.x - 20.0f, 600.0f})) << "in the left bar";
+    EXPECT_FALSE(stroke({column.x + column.width + 10.0f, 700.0f}, {middle, 700.0f})) << "from the right bar in";
+    EXPECT_EQ(drawing.StrokeCount(), 0);
+    EXPECT_EQ(drawing.UsedInk(), 0);
+    EXPECT_TRUE(stroke(inside, inside + platform::Vec2{200.0f, -100.0f}));
+    EXPECT_EQ(drawing.StrokeCount(), 1);
+    EXPECT_GT(drawing.UsedInk(), 10);
 }
