@@ -75,7 +75,10 @@ protected:
 const std::map<int, std::string_view> PRECISION_LEVELS = {};
 
 // Levels about scarce ink, whose solutions may spend more than 90 % of it.
-const std::map<int, std::string_view> SCARCE_INK_LEVELS = {};
+const std::map<int, std::string_view> SCARCE_INK_LEVELS = {
+    {36, "three cradles down the screen each need a ring of radius about 3; the smallest rings that still "
+         "reach each other spend about 86 % of the ink, a comfortable drawing about 94 %"},
+};
 
 constexpr int INK_CAPACITY = 1200;
 constexpr double INK_SHARE_LIMIT = 0.9;
