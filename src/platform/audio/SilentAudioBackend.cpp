@@ -30,14 +30,15 @@ std::optional<double> VorbisSeconds(const std::filesystem::path& file) {
 
 // A WAV file's length, read by SDL's own WAV reader (it needs no audio device).
 std::optional<double> WavSeconds(const std::filesystem::path& file) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec sampleFormat{};
     Uint8* samples = nullptr;
     Uint32 bytes = 0;
-    if (SDL_LoadWAV(file.c_str(), &spec, &samples, &bytes) == nullptr) {
+    if (SDL_LoadWAV(file.c_str(), &sampleFormat, &samples, &bytes) == nullptr) {
         return std::nullopt;
     }
     SDL_FreeWAV(samples);
-    const double bytesPerSecond = static_cast<double>(spec.freq) * spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
+    const double bytesPerSecond = static_cast<double>(sampleFormat.freq) * sampleFormat.channels *
+                                  (SDL_AUDIO_BITSIZE(sampleFormat.format) / 8);
     return bytesPerSecond > 0.0 ? std::optional<double>(bytes / bytesPerSecond) : std::nullopt;
 }
 
