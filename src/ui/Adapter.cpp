@@ -81,9 +81,28 @@ void Adapter::Adapt() {
     }
 }
 
+namespace {
+
+// Whether the rectangle lies inside one of the others, which carries it along.
+bool InsideAnother(const platform::UiRect& rect, std::initializer_list<const platform::Ref<platform::UiRect>*> rects) {
+    for (const platform::SceneObject* above = rect.GetObject().Parent(); above != nullptr; above = above->Parent()) {
+        for (const auto* other : rects) {
+            if (*other && &(*other)->GetObject() == above) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+// Each rectangle clears the notch by the same distance: one that sits inside
+// another of them moves with it and is not moved again.
 void Adapter::AdapterFullScreen() {
-    for (const auto* rect : {&gameRT, &headerRT, &coinRT, &storeRT}) {
-        if (*rect) {
+    const std::initializer_list<const platform::Ref<platform::UiRect>*> rects = {&gameRT, &headerRT, &coinRT, &storeRT};
+    for (const auto* rect : rects) {
+        if (*rect && !InsideAnother(**rect, rects)) {
             (*rect)->anchoredPosition.y -= NOTCH_SHIFT;
         }
     }

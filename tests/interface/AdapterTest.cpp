@@ -124,3 +124,28 @@ TEST_F(AdapterTest, AWideWindowDrawsOnlyInsideThePlayColumn) {
     EXPECT_EQ(drawing.StrokeCount(), 1);
     EXPECT_GT(drawing.UsedInk(), 10);
 }
+
+// On a phone whose notch narrows the safe area the HUD moves down to clear it.
+// The coin counter and the header sit inside the game screen, which moves too:
+// they go down with it as far as the buttons beside them, not twice as far.
+TEST_F(AdapterTest, ANotchMovesTheHudRowDownAlike) {
+    auto hudTops = [&] {
+        platform::SceneObject& game = *session->Scene().Find("Canvas")->Child("Game");
+        std::vector<float> tops;
+        for (const char* name : {"Restart", "Coin", "Header"}) {
+            tops.push_back(game.Child(name)->GetComponent<platform::UiRect>()->ScreenRect().y);
+        }
+        return tops;
+    };
+    StartOn(1080, 2400);
+    const std::vector<float> clear = hudTops();
+    session.reset();
+    platform::Screen::SetSafeArea({0.0f, 0.0f, 1080.0f, 2300.0f});
+    StartOn(1080, 2400);
+    const std::vector<float> notched = hudTops();
+    platform::Screen::Reset();
+    const float restartShift = notched[0] - clear[0];
+    EXPECT_GT(restartShift, 0.0f) << "the row clears the notch";
+    EXPECT_FLOAT_EQ(notched[1] - clear[1], restartShift) << "coin counter";
+    EXPECT_FLOAT_EQ(notched[2] - clear[2], restartShift) << "header";
+}
