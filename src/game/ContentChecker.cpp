@@ -50,11 +50,6 @@ bool HasComponent(const platform::TemplateNode& node, const std::string& type) {
 }
 
 // "Levels/12.xml": a level file's name is its number.
-bool IsLevelFileName(const std::string& file) {
-    const std::string stem = WithoutExtension(file.substr(file.find('/') + 1));
-    return EndsWith(file, ".xml") && !stem.empty() && stem.size() < 9 && stem.front() != '0' &&
-           std::all_of(stem.begin(), stem.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
-}
 
 }  // namespace
 
@@ -173,7 +168,7 @@ void ContentChecker::CheckLevels() {
     // anything else in the folder is not a level.
     std::set<std::string> names;
     for (const std::string& file : resources.ListRecursive("Levels")) {
-        if (IsLevelFileName(file)) {
+        if (LevelFile::IsLevelFileName(file)) {
             names.insert(WithoutExtension(file));
         } else {
             Report(file + ":0: not a level file: the Levels folder holds only level files named by their number (1.xml, "

@@ -126,9 +126,7 @@ void GameGlobalStatic::InitData(int level) {
 }
 
 void GameGlobalStatic::InitLevels() {
-    // Only level files count: a README or an editor's backup beside them would
-    // shift the fold of display levels onto files that do not exist.
-    levelCount = static_cast<int>(GameContext::Resources().List("Levels", ".xml").size());
+    levelCount = LevelFile::CountIn(GameContext::Resources());
 }
 
 void GameGlobalStatic::InitCurrentLevel(int level) {

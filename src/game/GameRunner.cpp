@@ -1,5 +1,7 @@
 #include "game/GameRunner.h"
 
+#include "game/LevelFile.h"
+
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -287,7 +289,7 @@ int RunWindow(const CommandLine& commandLine, const fs::path& resources) {
         setup.adsMode = commandLine.ads;
         setup.adsWaitForClose = true;
         setup.thumbnailRenderer = std::make_shared<ProcessThumbnailRenderer>(
-            SelfExecutable(), content->Root(), static_cast<int>(content->List("Levels", ".xml").size()));
+            SelfExecutable(), content->Root(), LevelFile::CountIn(*content));
         world = std::make_unique<GameWorld>(setup);
         std::string error;
         if (!world->Build(error)) {

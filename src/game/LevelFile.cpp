@@ -1,9 +1,12 @@
 #include "game/LevelFile.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 
 #include "platform/content/FieldParse.h"
+#include "platform/content/Resources.h"
 #include "platform/content/XmlDocument.h"
 #include "platform/core/ContentLimits.h"
 
@@ -139,6 +142,25 @@ std::optional<std::vector<LevelPlacement>> LevelFile::Parse(std::string text, co
         }
     }
     return placements;
+}
+
+bool LevelFile::IsLevelFileName(std::string_view file) {
+    constexpr std::string_view EXTENSION = ".xml";
+    if (file.size() <= EXTENSION.size() || file.substr(file.size() - EXTENSION.size()) != EXTENSION) {
+        return false;
+    }
+    std::string_view stem = file.substr(0, file.size() - EXTENSION.size());
+    // After the folder's name: a file in a folder below it has a '/' left and is no level.
+    stem = stem.substr(stem.find('/') == std::string_view::npos ? 0 : stem.find('/') + 1);
+    return !stem.empty() && stem.size() < 9 && stem.front() != '0' &&
+           std::all_of(stem.begin(), stem.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+}
+
+int LevelFile::CountIn(const platform::Resources& resources) {
+    const std::vector<std::string> files = resources.List("Levels", ".xml");
+    return static_cast<int>(std::count_if(files.begin(), files.end(), [](const std::string& file) {
+        return IsLevelFileName(file + ".xml");  // listed without its extension
+    }));
 }
 
 }  // namespace inkloop

@@ -1,10 +1,15 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
 #include "platform/core/Math.h"
+
+namespace inkloop::platform {
+class Resources;
+}
 
 namespace inkloop {
 
@@ -34,6 +39,14 @@ public:
                                                                           const std::string& sourceName,
                                                                           std::string& error);
     [[nodiscard]] static std::string TemplatePathOf(const std::string& asset);
+
+    // Whether a file of the Levels folder ("Levels/12.xml") is a level: its
+    // number, with no leading zero, and ".xml". Anything else there (a README,
+    // an editor's backup) is no level and must not shift the fold of display
+    // levels onto files that do not exist.
+    [[nodiscard]] static bool IsLevelFileName(std::string_view file);
+    // How many level files the content's Levels folder holds.
+    [[nodiscard]] static int CountIn(const platform::Resources& resources);
 };
 
 }  // namespace inkloop

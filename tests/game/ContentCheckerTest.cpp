@@ -61,10 +61,12 @@ TEST_F(GameFixture, StrayFilesInTheLevelFolderAreReportedAndNotCountedAsLevels) 
     UseLevelCount(2);
     Write("Levels/README", "Levels are numbered 1.xml, 2.xml, ...\n");
     Write("Levels/2.xml~", Read("Levels/2.xml"));
+    Write("Levels/backup.xml", Read("Levels/2.xml"));
     const auto defects = CheckFolder(resources);
     EXPECT_TRUE(Lists(defects, "Levels/README:0: not a level file"));
     EXPECT_TRUE(Lists(defects, "Levels/2.xml~:0: not a level file"));
-    EXPECT_EQ(defects.size(), 2u) << ::testing::PrintToString(defects);
+    EXPECT_TRUE(Lists(defects, "Levels/backup.xml:0: not a level file"));
+    EXPECT_EQ(defects.size(), 3u) << ::testing::PrintToString(defects);
 
     // Display level 3 plays file 1 of the two, not a file 3 or 4 that is not there.
     Start(3);
