@@ -3,6 +3,8 @@
 // desktop keys and the binding of the scene's buttons in UIManagerInput.cpp.
 #include "ui/UIManager.h"
 
+#include "platform/content/ComponentRegistry.h"
+
 #include "drawing/DotLineFactory.h"
 #include "game/AudioManager.h"
 #include "game/Constants.h"
@@ -184,23 +186,9 @@ void UIManager::OnDestroy() {
     if (platform::AdService* ads = GameContext::IsBound() ? GameContext::Ads() : nullptr) {
         ads->SetListener(nullptr);
     }
-    for (auto* ref : {&headerRT, &musicCheckRT, &soundCheckRT, &vibrationCheckRT, &coinMoveTarget, &winCoinBase,
-                      &testCheckRT}) {
-        ref->Reset();
-    }
-    for (auto* ref : {&lessCoin, &settings, &winNoThankUIE, &winExtraCoinUIE, &testUIE}) {
-        ref->Reset();
-    }
-    for (auto* ref : {&winExtraCoinBtn, &levelTipBtn, &storeLimitRewardedBtn, &storePopLimitRewardedBtn, &restartBtn,
-                      &settingsBtn}) {
-        ref->Reset();
-    }
-    storePencilContent.Reset();
-    storeBirdContent.Reset();
-    myCoinIcon.Reset();
-    myCoinText.Reset();
-    winCoinText.Reset();
-    birdCameraUI.Reset();
+    // Every reference the scene set is a declared field: drop them all, so none is
+    // forgotten when a panel is added.
+    platform::ComponentRegistry::ClearReferences(*this);
     birds.clear();
     panelCloseBtns.clear();
 }

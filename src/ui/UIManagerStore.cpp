@@ -31,7 +31,6 @@ using platform::Transform;
 namespace {
 constexpr std::string_view PENCIL_ITEM_PREFIX = "StorePencil_";
 constexpr std::string_view BIRD_ITEM_PREFIX = "StoreBird_";
-constexpr float DISABLED_OPACITY = 0.6f;
 constexpr float CHOSEN_BIRD_YAW = 180.0f;  // half a turn about the vertical axis
 
 void SetActive(SceneObject* object, bool active) {
@@ -104,18 +103,6 @@ bool MarkOwned(SceneObject& item, int number, int chosen, const std::vector<std:
     SetActive(item.Child("UIEPrice"), false);
     SetText(item.Child("UseText"), number == chosen ? "Used" : "Use");
     return true;
-}
-
-SceneObject* FindBelow(SceneObject& root, std::string_view name) {
-    for (const auto& child : root.Children()) {
-        if (child->Name() == name) {
-            return child.get();
-        }
-        if (SceneObject* deeper = FindBelow(*child, name)) {
-            return deeper;
-        }
-    }
-    return nullptr;
 }
 
 std::string ItemNumber(const SceneObject& item, std::string_view prefix) {
@@ -251,24 +238,13 @@ void UIManager::TapBirdItem(const Ref<Transform>& birdItem) {
     }
 }
 
+// The pop-up's video button shows the day's videos left, or is disabled at the
+// limit, as the store's own button is.
 void UIManager::ShowLessCoin() {
     if (!lessCoin) {
         return;
     }
-    SceneObject* video = FindBelow(lessCoin->GetObject(), "UIEVideo");
-    SceneObject* button = video != nullptr ? video->Child("UIBVideo") : nullptr;
-    SceneObject* badge = button != nullptr ? button->Child("UIBAdsCount") : nullptr;
-    if (GameGlobalStatic::IsRearchStoreRewardAdLimit()) {
-        if (auto group = video != nullptr ? video->GetComponent<platform::CanvasGroup>() : Ref<platform::CanvasGroup>()) {
-            group->alpha = DISABLED_OPACITY;
-        }
-        SetActive(badge, false);
-        if (auto btn = button != nullptr ? button->GetComponent<platform::Button>() : Ref<platform::Button>()) {
-            btn->interactable = false;
-        }
-    } else if (badge != nullptr) {
-        SetText(badge->Child("Count"), std::to_string(GameGlobalStatic::TheDayStoreUnLookedAdCount()));
-    }
+    UpdateStoreAdBtns();
     lessCoin->Show(true);
 }
 

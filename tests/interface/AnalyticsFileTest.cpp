@@ -287,9 +287,7 @@ protected:
         session->RunSeconds(1.0);
         Manager().Lose();
         session->RunSeconds(1.0);
-        GameGlobalStatic::gameState = GAME_STATE::END;
-        Manager().BeginWin();
-        session->RunSeconds(0.9);
+        WinLevel();
         TapObject("Canvas/WinPanel/Card/ExtraCoin");
         Watch();
         GameGlobalStatic::forceAdTimeAt = static_cast<float>(session->RealSeconds()) - 91.0f;

@@ -350,4 +350,6 @@ TEST(Kill, SavedStateIsNeverAMix) {
     std::error_code ignored;
     fs::remove_all(dataDir, ignored);
     std::cout << inActions << " of " << KILLS << " kills landed inside an action\n";
+    // Kills that only ever fell between actions would test nothing but a quiet store.
+    EXPECT_GT(inActions, 0) << "no kill landed inside an action";
 }

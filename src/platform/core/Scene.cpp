@@ -60,7 +60,7 @@ void Scene::Wake(SceneObject& root) {
 }
 
 void Scene::RegisterComponent(Component& component) {
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+    if (auto* behaviour = component.AsBehaviour()) {
         behaviours.push_back(behaviour);
     }
 }
@@ -86,7 +86,7 @@ void Scene::CallDisable(Component& component) {
     }
     component.enableCalled = false;
     component.OnDisable();
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+    if (auto* behaviour = component.AsBehaviour()) {
         routines.StopAll(behaviour);
     }
 }
@@ -132,7 +132,7 @@ void Scene::DestroyObjectNow(SceneObject& object) {
             if (component.created && !component.IsDestroyed()) {
                 component.OnDestroy();
             }
-            if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+            if (auto* behaviour = component.AsBehaviour()) {
                 routines.StopAll(behaviour);
             }
         }
@@ -153,7 +153,7 @@ void Scene::DestroyComponentNow(Component& component) {
     if (component.created) {
         component.OnDestroy();
     }
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+    if (auto* behaviour = component.AsBehaviour()) {
         routines.StopAll(behaviour);
     }
     component.MarkDestroyed();

@@ -15,10 +15,6 @@ namespace inkloop::platform {
 
 namespace {
 
-std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
-    return a < b ? (std::uint64_t(a) << 32) | b : (std::uint64_t(b) << 32) | a;
-}
-
 Ref<RigidBody> BodyRefOf(const ColliderRecord& record) {
     if (record.body == nullptr || record.body->rigidBody == nullptr) {
         return {};

@@ -109,6 +109,12 @@ struct ColliderLink {
 struct ColliderRecord;
 inline void MarkShapeDirty(ColliderRecord& record);
 
+// The key of a pair of colliders in the world's pair map, the same whichever
+// comes first: Box2D's contacts and our own overlap passes share that map.
+inline std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
+    return a < b ? (std::uint64_t(a) << 32) | b : (std::uint64_t(b) << 32) | a;
+}
+
 struct ColliderRecord {
     std::uint32_t id = 0;
     Collider* collider = nullptr;
@@ -376,7 +382,7 @@ void QueryWorld(const b2World& world, const b2AABB& box, F f) {
 
 // The mask bit of a layer; none for a layer number that names no layer (an
 // object given the number of a layer the settings lack).
-inline unsigned LayerBit(int layer) { return layer >= 0 && layer < 32 ? 1u << layer : 0u; }
+inline unsigned LayerBit(int layer) { return layer >= 0 && layer < Layers::MAX_LAYERS ? 1u << layer : 0u; }
 
 inline b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
 inline Vec2 FromB2(b2Vec2 v) { return {v.x, v.y}; }

@@ -88,7 +88,7 @@ void PhysicsWorldImpl::RefreshShapeLists() {
         if (record.mode == ShapeMode::Coarse) {
             coarse.push_back(&record);
         }
-        if (record.mode != ShapeMode::OnDemand && ((partnerLayers >> record.layer) & 1u) != 0) {
+        if (record.mode != ShapeMode::OnDemand && (partnerLayers & LayerBit(record.layer)) != 0) {
             partners.push_back(&record);
         }
     }

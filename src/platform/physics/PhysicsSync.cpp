@@ -391,7 +391,7 @@ void PhysicsWorldImpl::PollCollider(ColliderRecord& record) {
     }
     const int layer = record.collider->Layer();
     if (layer != record.layer) {
-        if (((partnerLayers >> layer) & 1u) != 0 || ((partnerLayers >> record.layer) & 1u) != 0) {
+        if ((partnerLayers & (LayerBit(layer) | LayerBit(record.layer))) != 0) {
             shapeListsDirty = true;
         }
         CountFixtures(record.layer, -static_cast<int>(record.fixtures.size()));

@@ -14,10 +14,6 @@ namespace inkloop::platform {
 
 namespace {
 
-std::uint64_t KeyOf(const ColliderRecord& a, const ColliderRecord& b) {
-    return a.id < b.id ? (std::uint64_t(a.id) << 32) | b.id : (std::uint64_t(b.id) << 32) | a.id;
-}
-
 bool Try(const ColliderRecord& a, std::size_t i, const ColliderRecord& b, std::size_t j) {
     return b2TestOverlap(a.placedBoxes[i], b.placedBoxes[j]) &&
            b2TestOverlap(a.shapes[i].get(), 0, b.shapes[j].get(), 0, a.placedAt, b.placedAt);
@@ -94,7 +90,7 @@ void PhysicsWorldImpl::TriggerPass() {
             if (a.body == b.body || !b2TestOverlap(a.placedBox, b.placedBox) || !settings.Collides(a.layer, b.layer)) {
                 continue;
             }
-            const auto known = pairs.find(KeyOf(a, b));
+            const auto known = pairs.find(PairKey(a.id, b.id));
             if (a.movedPass != pass && b.movedPass != pass) {
                 // Neither moved: the pair stands as it did.
                 if (known != pairs.end() && known->second.overlapPass == pass - 1) {
@@ -141,7 +137,7 @@ void PhysicsWorldImpl::CoarseAgainstFixtures(ColliderRecord& record) {
         if (theirs->body == record.body || !settings.Collides(record.layer, theirs->layer)) {
             return true;
         }
-        const auto known = pairs.find(KeyOf(record, *theirs));
+        const auto known = pairs.find(PairKey(record.id, theirs->id));
         if (known != pairs.end() && known->second.overlapPass == pass) {
             return true;
         }

@@ -246,7 +246,7 @@ PhysicsStats PhysicsWorldImpl::Stats() const {
 bool PhysicsWorldImpl::InMask(const ColliderRecord& record, unsigned mask) {
     // The live layer: a game that moves a dot to a hidden layer queries it at once.
     const int layer = record.collider->Layer();
-    return layer >= 0 && layer < 32 && (mask & (1u << layer)) != 0;
+    return (mask & LayerBit(layer)) != 0;
 }
 
 }  // namespace inkloop::platform

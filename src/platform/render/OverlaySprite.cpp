@@ -25,7 +25,7 @@ void OverlaySprite::DrawOverlay(Painter& painter) {
 }
 
 void OverlaySprite::DeclareFields(FieldSet<OverlaySprite>& fields) {
-    fields.Add("sprite", &OverlaySprite::sprite)
+    fields.Add("sprite", &OverlaySprite::sprite).NamesSprite()
         .Add("size", &OverlaySprite::size)
         .Add("color", &OverlaySprite::color)
         .Add("sortingOrder", &OverlaySprite::sortingOrder);
