@@ -20,6 +20,7 @@
 #include "platform/services/AdService.h"
 #include "platform/storage/Prefs.h"
 #include "platform/storage/PrefsBatch.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIElement.h"
 
@@ -141,6 +142,7 @@ void GameManager::InitDataForGame() {
     InitTheme();
     InitLevel();
     InitVars();
+    CurtainTakesPresses(false);
     InitCheckIfTip();
     StatLevelEvent("start");
 }
@@ -259,6 +261,23 @@ void GameManager::RescanPathGraph() {
     }
 }
 
+void GameManager::ShowCurtain(bool animated) {
+    CurtainTakesPresses(true);
+    Show(loseEUI, animated);
+}
+
+// The curtain takes presses while the level behind it is torn down; once the
+// new level is built it lets them through as it fades, so that a stroke begun
+// then is drawn instead of lost.
+void GameManager::CurtainTakesPresses(bool takes) {
+    if (!loseEUI) {
+        return;
+    }
+    if (auto group = loseEUI->GetObject().GetComponent<platform::CanvasGroup>()) {
+        group->blocksRaycasts = takes;
+    }
+}
+
 void GameManager::DoAfterFirstDrawed() {
     RescanPathGraph();
     GameGlobalStatic::EnableDynamicObj();
@@ -267,7 +286,7 @@ void GameManager::DoAfterFirstDrawed() {
 
 void GameManager::RestartGame(bool delay) {
     GameGlobalStatic::gameState = GAME_STATE::END;
-    Show(loseEUI, delay);
+    ShowCurtain(delay);
     StartRoutine(DelAndLoadScene(delay));
 }
 
@@ -346,7 +365,7 @@ void GameManager::SaveWin() {
 }
 
 void GameManager::ToNextLevel(bool delay) {
-    Show(loseEUI, delay);
+    ShowCurtain(delay);
     Hide(winEUI, true);
     Hide(winNoThankBtn, true);
     Show(winExtraCoinUIE, true);

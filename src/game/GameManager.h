@@ -87,6 +87,9 @@ private:
     void InitCheckIfTip();
     void UpdateLevelEventParams();
     void RescanPathGraph();
+    // The lose panel shown as the curtain of a level change.
+    void ShowCurtain(bool animated);
+    void CurtainTakesPresses(bool takes);
     void SaveWin();
     platform::Routine DelAndLoadScene(bool delay);
     [[nodiscard]] float Now() const;

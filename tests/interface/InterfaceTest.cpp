@@ -1,6 +1,11 @@
 // The interface as a player meets it: settings switches and their stored
 // keys, the HUD buttons, the win panel's way to the next level and the keys.
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "InterfaceFixture.h"
+#include "drawing/DotLineFactory.h"
 #include "platform/core/Log.h"
 
 using namespace inkloop;
@@ -123,6 +128,36 @@ TEST_F(InterfaceTest, RestartWorksDuringPlayAndNeitherButtonNorKeyActsOnTheWinPa
     session->RunSeconds(0.5);
     EXPECT_EQ(Manager().LevelStartCount(), starts + 1);
     EXPECT_TRUE(Shown("Canvas/WinPanel"));
+}
+
+// The curtain hides a level change; the level built behind it takes a first
+// stroke at once, while the curtain still fades, instead of eating the press.
+TEST_F(InterfaceTest, ALevelBuiltBehindTheCurtainTakesAStrokeWhileTheCurtainFades) {
+    Start(2);
+    session->RunFrame();
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"restart", [this] { Ui().TapRestart(); }},
+        {"next level", [this] {
+             WinLevel();
+             TapObject("Canvas/NoThanks");
+         }},
+    };
+    for (const auto& [change, begin] : changes) {
+        const int starts = Manager().LevelStartCount();
+        begin();
+        for (int frame = 0; frame < 600 && Manager().LevelStartCount() == starts; ++frame) {
+            session->RunFrame();
+        }
+        ASSERT_EQ(Manager().LevelStartCount(), starts + 1) << change;
+        ASSERT_TRUE(At("Canvas/LosePanel").GetComponent<platform::UIElement>()->IsVisible()) << change;
+        DotLineFactory& drawing = *DotLineFactory::Instance();
+        const platform::Vec2 freeSpot{540.0f, 1450.0f};
+        ASSERT_TRUE(drawing.isAvailablePoint(drawing.GetWorldPosFromInput({.position = freeSpot}))) << change;
+        Tap(freeSpot);
+        EXPECT_EQ(drawing.UsedInk(), 1) << change << ": the press started a stroke";
+        session->RunSeconds(1.0);
+        EXPECT_FALSE(At("Canvas/LosePanel").GetComponent<platform::UIElement>()->IsVisible()) << change;
+    }
 }
 
 TEST_F(InterfaceTest, EscapeOpensTheSettingsAndClosesThemAgain) {
