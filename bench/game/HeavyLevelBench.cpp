@@ -137,7 +137,7 @@ void BM_HeaviestLevel(benchmark::State& state) {
         auto replay = platform::Replay::Parse(AllInkAsRings());
         GameManager* manager = session.Manager();
         platform::ReplayPlayer player(std::move(*replay), session.Pointer(), [&session, manager] {
-            return session.RealSeconds() - manager->startLevelTimeAt;
+            return manager->SecondsSinceLevelStart(session.RealSeconds());
         });
         while (session.RealSeconds() < PLAY_SECONDS && manager->WinCount() == 0 && manager->LoseCount() == 0) {
             const double beforeFrame = ThreadCpuMs();

@@ -65,7 +65,7 @@ void BM_LevelFrames(benchmark::State& state) {
             }
             GameManager* manager = session.Manager();
             platform::ReplayPlayer player(std::move(*replay), session.Pointer(), [&session, manager] {
-                return session.RealSeconds() - manager->startLevelTimeAt;
+                return manager->SecondsSinceLevelStart(session.RealSeconds());
             });
             while (manager->WinCount() == 0 && session.RealSeconds() < LONGEST_PLAY_SECONDS) {
                 const double before = ThreadCpuMs();

@@ -401,7 +401,7 @@ bool GameManager::ShowForceAd() {
 void GameManager::UpdateLevelEventParams() {
     DotLineFactory* factory = DotLineFactory::Instance();
     levelEventParams.Set("used_ink", InkText(factory ? factory->GetUsedInkPercent() : 0.0f));
-    levelEventParams.Set("spend_time", Now() - startLevelTimeAt);
+    levelEventParams.Set("spend_time", static_cast<float>(SecondsSinceLevelStart(Now())));
     levelEventParams.Set("used_tip", GameGlobalStatic::IsCurrLevelTiped());
     levelEventParams.Set("real_level", GameGlobalStatic::RealLevel());
 }
@@ -421,7 +421,7 @@ void GameManager::StatLevelEventCustom(const std::string& eventType) {
     DotLineFactory* factory = DotLineFactory::Instance();
     NimboAnalytics::Params params;
     params.Set("used_ink", InkText(factory ? factory->GetUsedInkPercent() : 0.0f));
-    params.Set("spend_time", Now() - startLevelTimeAt);
+    params.Set("spend_time", static_cast<float>(SecondsSinceLevelStart(Now())));
     params.Set("used_tip", GameGlobalStatic::IsCurrLevelTiped());
     params.Set("show_level", GameGlobalStatic::currentLevel);
     params.Set("real_level", GameGlobalStatic::RealLevel());

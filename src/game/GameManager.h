@@ -40,6 +40,10 @@ public:
     int theme = 1;
     float startLevelTimeAt = 0.0f;
 
+    // Real seconds from the level's start (a forced advert's time left out) to
+    // `now` on the real clock: the level's play time and the clock of replays.
+    [[nodiscard]] double SecondsSinceLevelStart(double now) const { return now - startLevelTimeAt; }
+
     static void DeclareFields(platform::FieldSet<GameManager>& fields);
 
     void InitDataForGame();

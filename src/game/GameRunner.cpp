@@ -110,11 +110,13 @@ private:
     int winsBefore;
 };
 
-// Seconds since the current level started, the clock of replays.
-double SinceLevelStart(GameSession& session) {
-    GameManager* manager = session.Manager();
-    return session.RealSeconds() - (manager ? manager->startLevelTimeAt : 0.0);
+// Seconds since the current level started, the clock of replays; before
+// there is a level controller, seconds since the run started.
+double SinceLevelStart(const GameManager* manager, double now) {
+    return manager ? manager->SecondsSinceLevelStart(now) : now;
 }
+
+double SinceLevelStart(GameSession& session) { return SinceLevelStart(session.Manager(), session.RealSeconds()); }
 
 // Replay pixels span the visible world (1080 of them its width, 1920 its
 // height), y down, so a shift in world units becomes one in pixels here.
@@ -297,10 +299,8 @@ int RunWindow(const CommandLine& commandLine, const fs::path& resources) {
             return false;
         }
         if (!commandLine.recordFile.empty()) {
-            recorder = std::make_unique<platform::ReplayRecorder>(app.Pointer(), [&app] {
-                GameManager* manager = GameManager::Instance();
-                return app.RealSeconds() - (manager ? manager->startLevelTimeAt : 0.0);
-            });
+            recorder = std::make_unique<platform::ReplayRecorder>(
+                app.Pointer(), [&app] { return SinceLevelStart(GameManager::Instance(), app.RealSeconds()); });
             if (!recorder->Open(commandLine.recordFile)) {
                 recorder.reset();
             }

@@ -111,7 +111,7 @@ protected:
         const double budget = replay->Duration() + 15.0;
         const int wins = Manager().WinCount();
         platform::ReplayPlayer player(std::move(*replay), session->Pointer(), [this] {
-            return session->RealSeconds() - Manager().startLevelTimeAt;
+            return Manager().SecondsSinceLevelStart(session->RealSeconds());
         });
         const bool won = RunUntil(budget, [&] { return Manager().WinCount() > wins; });
         return won;
