@@ -58,8 +58,7 @@ bool ReadValue(const XmlDocument& doc, pugi::xml_node valueNode, float limit, Ve
         }
         if (std::fabs(*number) > limit) {
             error = doc.Where(axisNode) + ": <" + valueNode.name() + "><" + axisNode.name() + "> " +
-                    axisNode.text().get() + " is outside -" + platform::field::FormatNumber(limit) + " to " +
-                    platform::field::FormatNumber(limit);
+                    platform::field::OutsideRange(axisNode.text().get(), -limit, limit);
             return false;
         }
         *component = *number;

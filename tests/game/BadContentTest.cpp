@@ -75,7 +75,7 @@ const BadCase CASES[] = {
          c.Replace("Levels/1.xml", "<position><x>", "<position><x>3.4e38</x><x>", "\"Birds_Player\"");
          c.Replace("Levels/1.xml", "<rotation>", "<rotation><z>1e30</z>", "\"Birds_Player\"");
      },
-     "", "<position><x> 3.4e38 is outside -10000 to 10000", 3, "<position><x> 3.4e38 is outside -10000 to 10000"},
+     "", "<position><x> '3.4e38' is outside -10000 to 10000", 3, "<position><x> '3.4e38' is outside -10000 to 10000"},
     {"NavigationSpacingTiny",
      [](BadContent& c) {
          c.Replace("Settings/Navigation.xml", "nodeSpacing=\"0.1\"", "nodeSpacing=\"0.000001\"");

@@ -110,6 +110,10 @@ std::string FormatNumber(double value) {
     return text;
 }
 
+std::string OutsideRange(std::string_view text, double min, double max) {
+    return "'" + std::string(text) + "' is outside " + FormatNumber(min) + " to " + FormatNumber(max);
+}
+
 std::vector<float> ParseNumbers(std::string_view text, bool& ok) {
     std::vector<float> numbers;
     ok = true;

@@ -32,6 +32,8 @@ namespace field {
 [[nodiscard]] std::vector<std::string_view> Words(std::string_view text);
 // A number as a message shows it: "0.5", "1000", "1e+06".
 [[nodiscard]] std::string FormatNumber(double value);
+// Why a value read from text is refused: "'1e9' is outside -10000 to 10000".
+[[nodiscard]] std::string OutsideRange(std::string_view text, double min, double max);
 
 bool Parse(std::string_view text, bool& out, const FieldContext&, std::string& error);
 bool Parse(std::string_view text, int& out, const FieldContext&, std::string& error);

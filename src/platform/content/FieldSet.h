@@ -37,8 +37,7 @@ struct FieldRule {
         if (ranged) {
             for (float value : field::ParseNumbers(text, numbers)) {
                 if (numbers && (value < min || value > max)) {
-                    error = "'" + std::string(text) + "' is outside " + field::FormatNumber(min) + " to " +
-                            field::FormatNumber(max);
+                    error = field::OutsideRange(text, min, max);
                     return false;
                 }
             }

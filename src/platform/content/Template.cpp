@@ -28,8 +28,7 @@ bool ParseVec3Attribute(const XmlDocument& doc, pugi::xml_node node, const char*
         return false;
     }
     if (std::fabs(out.x) > limit || std::fabs(out.y) > limit || std::fabs(out.z) > limit) {
-        error = doc.Where(node) + ": " + name + ": '" + attribute.value() + "' is outside -" +
-                field::FormatNumber(limit) + " to " + field::FormatNumber(limit);
+        error = doc.Where(node) + ": " + name + ": " + field::OutsideRange(attribute.value(), -limit, limit);
         return false;
     }
     return true;
