@@ -96,12 +96,18 @@ struct StepClock final : platform::EngineSystem {
     Timed figures;
 };
 
+// The shipped walking graph's settings; the benchmark stops on a defective file.
+platform::NavSettings ShippedNavigation(const platform::Resources& resources) {
+    std::string error;
+    return platform::NavSettings::Load(resources.Root() / "Settings/Navigation.xml", error).value();
+}
+
 class RingScene {
 public:
     RingScene()
         : resources(INKLOOP_SOURCE_DIR "/resources"),
           physics(scene, platform::PhysicsSettings::Load(resources)),
-          graph(physics, platform::NavSettings::Load(resources.Root() / "Settings/Navigation.xml")),
+          graph(physics, ShippedNavigation(resources)),
           loop(scene),
           templates(resources),
           before(stepStarted, {}),

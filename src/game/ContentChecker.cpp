@@ -5,6 +5,7 @@
 #include <functional>
 #include <set>
 
+#include "game/GameWorld.h"
 #include "game/LevelChecker.h"
 #include "game/LevelConfig.h"
 #include "game/LevelFile.h"
@@ -15,7 +16,6 @@
 #include "platform/content/Resources.h"
 #include "platform/content/Template.h"
 #include "platform/core/ContentLimits.h"
-#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/nav/NavSettings.h"
 
@@ -63,25 +63,19 @@ std::vector<std::string> ContentChecker::Check() {
 }
 
 void ContentChecker::CheckSettings() {
-    const std::string source = "Settings/Navigation.xml";
-    const auto file = resources.Find("Settings/Navigation", {".xml"});
-    if (!file) {
-        return;  // the defaults
-    }
-    platform::NavSettings navigation;
-    {
-        platform::LogCapture log;
-        navigation = platform::NavSettings::Load(*file);
-        if (log.Lines() > 0) {
-            Report(source + ":0: " + log.Text().substr(0, log.Text().find('\n')));
-        }
+    const std::string source = std::string(GameWorld::NAVIGATION_RESOURCE) + ".xml";
+    std::string error;
+    const auto navigation = GameWorld::LoadNavigation(resources, error);
+    if (!navigation) {
+        Report(error);
+        return;
     }
     const platform::NavBounds view{-REFERENCE_HALF_WIDTH, REFERENCE_HALF_WIDTH, -REFERENCE_HALF_HEIGHT,
                                    REFERENCE_HALF_HEIGHT};
-    const double nodes = navigation.NodeCount(view);
+    const double nodes = navigation->NodeCount(view);
     const int limit = platform::ContentLimits::Current().maxNavNodes;
     if (nodes > limit) {
-        Report(source + ":0: nodeSpacing " + platform::field::FormatNumber(navigation.nodeSpacing) + " would make " +
+        Report(source + ":0: nodeSpacing " + platform::field::FormatNumber(navigation->nodeSpacing) + " would make " +
                platform::field::FormatNumber(nodes) + " nodes, more than the limit of " + std::to_string(limit));
     }
 }

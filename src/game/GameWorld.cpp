@@ -111,11 +111,29 @@ bool GameWorld::LoadLimits(const platform::Resources& resources, std::string& er
     return true;
 }
 
+std::optional<platform::NavSettings> GameWorld::LoadNavigation(const platform::Resources& resources,
+                                                                std::string& error) {
+    const auto file = resources.Find(NAVIGATION_RESOURCE, {".xml"});
+    if (!file) {
+        return platform::NavSettings{};
+    }
+    std::string reason;
+    auto navigation = platform::NavSettings::Load(*file, reason);
+    if (!navigation) {
+        error = std::string(NAVIGATION_RESOURCE) + ".xml:0: " + reason;
+    }
+    return navigation;
+}
+
 bool GameWorld::Build(std::string& error) {
     platform::Scene& scene = *setup.scene;
     scene.MakeActive();
     auto settings = LoadLayers(*setup.resources, error);
     if (!settings || !LoadLimits(*setup.resources, error)) {
+        return false;
+    }
+    auto navigation = LoadNavigation(*setup.resources, error);
+    if (!navigation) {
         return false;
     }
     RegisterComponents();
@@ -139,8 +157,7 @@ bool GameWorld::Build(std::string& error) {
     if (!analytics->Open(setup.dataDir)) {
         platform::Log::Warning("analytics are not recorded: " + setup.dataDir.string() + " is not writable");
     }
-    pathGraph = std::make_unique<platform::PathGraph>(
-        *physics, platform::NavSettings::Load(setup.resources->Root() / "Settings/Navigation.xml"));
+    pathGraph = std::make_unique<platform::PathGraph>(*physics, std::move(*navigation));
     scene.AddSystem(*physics);
     scene.AddSystem(*pathGraph);
     scene.AddSystem(*tweens);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/nav/NavSettings.h"
 #include "platform/physics/PhysicsSettings.h"
 
 namespace inkloop::platform {
@@ -81,6 +82,11 @@ public:
     // when there is none; false with "file:line: reason" on a defect.
     static bool LoadLimits(const platform::Resources& resources, std::string& error);
     static constexpr const char* LIMITS_RESOURCE = "Settings/Limits";
+    // Reads Settings/Navigation.xml, or gives the defaults when there is none;
+    // nothing, with "file:0: reason", on a defect.
+    static std::optional<platform::NavSettings> LoadNavigation(const platform::Resources& resources,
+                                                               std::string& error);
+    static constexpr const char* NAVIGATION_RESOURCE = "Settings/Navigation";
 
 private:
     void MeasureVisibleWorld();

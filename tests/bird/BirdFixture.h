@@ -80,8 +80,10 @@ protected:
         Scene& scene = session->Scene();
         PathGraph* used = scene.GetSystem<PathGraph>();
         if (used == nullptr) {
-            graph = std::make_unique<PathGraph>(*scene.GetSystem<PhysicsWorld>(),
-                                                NavSettings::Load(resources / "Settings/Navigation.xml"));
+            std::string error;
+            auto navigation = NavSettings::Load(resources / "Settings/Navigation.xml", error);
+            ASSERT_TRUE(navigation) << error;
+            graph = std::make_unique<PathGraph>(*scene.GetSystem<PhysicsWorld>(), *navigation);
             scene.AddSystem(*graph);
             used = graph.get();
             inkloop::PathGraphRequests::updateWithinBounds = [used](const NavBounds& bounds) {

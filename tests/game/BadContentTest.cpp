@@ -88,6 +88,10 @@ const BadCase CASES[] = {
          c.Write("Settings/Limits.xml", "<Limits maxNavNodes=\"40000\"/>");
      },
      "", "more than the limit of 40000", 0, "Settings/Navigation.xml:0: nodeSpacing 0.001 would make"},
+    {"NavigationSpacingZero",
+     [](BadContent& c) { c.Replace("Settings/Navigation.xml", "nodeSpacing=\"0.1\"", "nodeSpacing=\"0\""); },
+     "", "Settings/Navigation.xml:0: nodeSpacing must be a number above 0", 3,
+     "Settings/Navigation.xml:0: nodeSpacing must be a number above 0"},
     {"LayerMissingFromTheMatrix",
      [](BadContent& c) { c.RemoveLineWith("Settings/Physics.xml", "name=\"DotHide\""); },
      "", "Settings/Physics.xml:1: the game needs the layer 'DotHide'", 3, "the game needs the layer 'DotHide'"},

@@ -24,21 +24,24 @@ NavSettings CallerDefaults() {
     return defaults;
 }
 
-void ExpectSame(const NavSettings& actual, const NavSettings& expected) {
-    EXPECT_FLOAT_EQ(actual.nodeSpacing, expected.nodeSpacing);
-    EXPECT_FLOAT_EQ(actual.margin, expected.margin);
-    EXPECT_EQ(actual.navMask, expected.navMask);
+void ExpectSame(const std::optional<NavSettings>& actual, const NavSettings& expected) {
+    ASSERT_TRUE(actual);
+    EXPECT_FLOAT_EQ(actual->nodeSpacing, expected.nodeSpacing);
+    EXPECT_FLOAT_EQ(actual->margin, expected.margin);
+    EXPECT_EQ(actual->navMask, expected.navMask);
 }
 
 }  // namespace
 
 TEST(NavSettings, ShippedFileGivesTheGameGraph) {
     LogCapture log;
-    const NavSettings settings =
-        NavSettings::Load(std::filesystem::path(INKLOOP_SOURCE_DIR) / "resources/Settings/Navigation.xml", CallerDefaults());
-    EXPECT_FLOAT_EQ(settings.nodeSpacing, 0.1f);
-    EXPECT_FLOAT_EQ(settings.margin, 1.0f);
-    EXPECT_EQ(settings.navMask, (std::vector<std::string>{"Dot", "Obstacle", "MovingPlatform"}));
+    std::string error;
+    const auto settings = NavSettings::Load(
+        std::filesystem::path(INKLOOP_SOURCE_DIR) / "resources/Settings/Navigation.xml", CallerDefaults(), error);
+    ASSERT_TRUE(settings) << error;
+    EXPECT_FLOAT_EQ(settings->nodeSpacing, 0.1f);
+    EXPECT_FLOAT_EQ(settings->margin, 1.0f);
+    EXPECT_EQ(settings->navMask, (std::vector<std::string>{"Dot", "Obstacle", "MovingPlatform"}));
     EXPECT_EQ(log.Lines(), 0) << log.Text();
 }
 
@@ -46,7 +49,8 @@ TEST(NavSettings, MissingFileGivesDefaultsWithOneLogLine) {
     LogCapture log;
     const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "nav_absent.xml";
     std::filesystem::remove(file);
-    ExpectSame(NavSettings::Load(file, CallerDefaults()), CallerDefaults());
+    std::string error;
+    ExpectSame(NavSettings::Load(file, CallerDefaults(), error), CallerDefaults());
     EXPECT_EQ(log.Lines(), 1);
     EXPECT_TRUE(log.Contains("nav_absent.xml")) << log.Text();
 }
@@ -56,32 +60,35 @@ TEST(NavSettings, AttributesLeftOutKeepTheirDefaults) {
     const auto file = WriteSettings("partial", "<Navigation><Grid margin=\"2.5\"/></Navigation>");
     NavSettings expected = CallerDefaults();
     expected.margin = 2.5f;
-    ExpectSame(NavSettings::Load(file, CallerDefaults()), expected);
+    std::string error;
+    ExpectSame(NavSettings::Load(file, CallerDefaults(), error), expected);
     EXPECT_EQ(log.Lines(), 0) << log.Text();
 }
 
 TEST(NavSettings, LayerNamesAreTrimmedAndAnEmptyMaskBlocksNothing) {
+    std::string error;
     const auto trimmed = WriteSettings("trimmed", "<Navigation><NavMask><Layer> Rock </Layer></NavMask></Navigation>");
-    EXPECT_EQ(NavSettings::Load(trimmed).navMask, std::vector<std::string>{"Rock"});
+    EXPECT_EQ(NavSettings::Load(trimmed, error).value().navMask, std::vector<std::string>{"Rock"});
     const auto empty = WriteSettings("emptymask", "<Navigation><NavMask/></Navigation>");
-    EXPECT_TRUE(NavSettings::Load(empty, CallerDefaults()).navMask.empty());
+    EXPECT_TRUE(NavSettings::Load(empty, CallerDefaults(), error).value().navMask.empty());
 }
 
 struct DefectiveSettings {
     const char* name;
     const char* text;
-    const char* logFragment;
+    const char* reason;
 };
 
 class NavSettingsDefect : public testing::TestWithParam<DefectiveSettings> {};
 
-TEST_P(NavSettingsDefect, GivesDefaultsWithOneLogLine) {
+// A defect is the caller's to report against the file, as for the other settings files.
+TEST_P(NavSettingsDefect, GivesNoSettingsAndTheReason) {
     LogCapture log;
     const auto file = WriteSettings(GetParam().name, GetParam().text);
-    ExpectSame(NavSettings::Load(file, CallerDefaults()), CallerDefaults());
-    EXPECT_EQ(log.Lines(), 1) << log.Text();
-    EXPECT_TRUE(log.Contains(GetParam().logFragment)) << log.Text();
-    EXPECT_TRUE(log.Contains(file.string())) << log.Text();
+    std::string error;
+    EXPECT_FALSE(NavSettings::Load(file, CallerDefaults(), error));
+    EXPECT_NE(error.find(GetParam().reason), std::string::npos) << error;
+    EXPECT_EQ(log.Lines(), 0) << log.Text();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -168,9 +168,11 @@ TEST(PathGraph, FindPathRunsFromTheStartToTheDestinationAroundWalls) {
 TEST(PathGraph, SettingsFileGivesTheNearestDistance) {
     const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "nav_nearest.xml";
     std::ofstream(file) << "<Navigation><Grid maxNearestDistance=\"2.5\"/></Navigation>";
-    EXPECT_FLOAT_EQ(NavSettings::Load(file).maxNearestDistance, 2.5f);
+    std::string error;
+    auto settings = NavSettings::Load(file, error);
+    ASSERT_TRUE(settings) << error;
+    EXPECT_FLOAT_EQ(settings->maxNearestDistance, 2.5f);
     std::ofstream(file) << "<Navigation><Grid maxNearestDistance=\"-1\"/></Navigation>";
-    LogCapture log;
-    EXPECT_FLOAT_EQ(NavSettings::Load(file).maxNearestDistance, NavSettings{}.maxNearestDistance);
-    EXPECT_TRUE(log.Contains("maxNearestDistance")) << log.Text();
+    EXPECT_FALSE(NavSettings::Load(file, error));
+    EXPECT_NE(error.find("maxNearestDistance"), std::string::npos) << error;
 }

@@ -61,46 +61,45 @@ float NavSettings::SpacingWithin(const NavBounds& visibleWorld, int maxNodes) co
     return spacing;
 }
 
-NavSettings NavSettings::Load(const std::filesystem::path& file, const NavSettings& defaults) {
-    const std::string where = file.string();
+std::optional<NavSettings> NavSettings::Load(const std::filesystem::path& file, const NavSettings& defaults,
+                                             std::string& error) {
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_file(file.c_str(), pugi::parse_default | pugi::parse_trim_pcdata);
     if (parsed.status == pugi::status_file_not_found) {
-        Log::Info("navigation settings " + where + " not found; using defaults");
+        Log::Info("navigation settings " + file.string() + " not found; using defaults");
         return defaults;
     }
     if (!parsed) {
-        Log::Warning("navigation settings " + where + " at byte " + std::to_string(parsed.offset) + ": " +
-                     parsed.description() + "; using defaults");
-        return defaults;
+        error = "at byte " + std::to_string(parsed.offset) + ": " + parsed.description();
+        return std::nullopt;
     }
     const pugi::xml_node root = document.child("Navigation");
     if (!root) {
-        Log::Warning("navigation settings " + where + ": no <Navigation> element; using defaults");
-        return defaults;
+        error = "no <Navigation> element";
+        return std::nullopt;
     }
 
     NavSettings settings = defaults;
     const pugi::xml_node grid = root.child("Grid");
     if (!ReadNumber(grid, "nodeSpacing", 0.0f, true, settings.nodeSpacing)) {
-        Log::Warning("navigation settings " + where + ": nodeSpacing must be a number above 0; using defaults");
-        return defaults;
+        error = "nodeSpacing must be a number above 0";
+        return std::nullopt;
     }
     if (!ReadNumber(grid, "margin", 0.0f, false, settings.margin)) {
-        Log::Warning("navigation settings " + where + ": margin must be a number of at least 0; using defaults");
-        return defaults;
+        error = "margin must be a number of at least 0";
+        return std::nullopt;
     }
     if (!ReadNumber(grid, "maxNearestDistance", 0.0f, false, settings.maxNearestDistance)) {
-        Log::Warning("navigation settings " + where + ": maxNearestDistance must be a number of at least 0; using defaults");
-        return defaults;
+        error = "maxNearestDistance must be a number of at least 0";
+        return std::nullopt;
     }
     if (const pugi::xml_node mask = root.child("NavMask")) {
         settings.navMask.clear();
         for (const pugi::xml_node layer : mask.children("Layer")) {
             const std::string name = layer.text().as_string();
             if (name.empty()) {
-                Log::Warning("navigation settings " + where + ": a <Layer> without a name; using defaults");
-                return defaults;
+                error = "a <Layer> without a name";
+                return std::nullopt;
             }
             settings.navMask.push_back(name);
         }

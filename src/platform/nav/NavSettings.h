@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,11 +20,15 @@ struct NavSettings {
     float maxNearestDistance = 1.0f;
     std::vector<std::string> navMask;
 
-    // Reads the settings file. A missing or defective file, or one with a value out of
-    // range, gives `defaults` and one log line; an element or attribute left out of
-    // the file keeps its value from `defaults`.
-    [[nodiscard]] static NavSettings Load(const std::filesystem::path& file, const NavSettings& defaults);
-    [[nodiscard]] static NavSettings Load(const std::filesystem::path& file) { return Load(file, NavSettings{}); }
+    // Reads the settings file. A missing file gives `defaults` and one log line; a
+    // defective one, or one with a value out of range, gives nothing, with the reason
+    // in error for the caller to report against the file. An element or attribute
+    // left out of the file keeps its value from `defaults`.
+    [[nodiscard]] static std::optional<NavSettings> Load(const std::filesystem::path& file,
+                                                         const NavSettings& defaults, std::string& error);
+    [[nodiscard]] static std::optional<NavSettings> Load(const std::filesystem::path& file, std::string& error) {
+        return Load(file, NavSettings{}, error);
+    }
 
     // The area the graph covers: the visible world grown by the margin.
     [[nodiscard]] NavBounds GraphBounds(const NavBounds& visibleWorld) const { return visibleWorld.Inflated(margin); }
