@@ -7,7 +7,9 @@
 #           the tip shows the drawing that solves the level;
 #   solved  the moment the solution replay ends (the win effect when it wins).
 # The tile's title names the level, its theme and the replay's result with the
-# ink it spent; a level whose solution does not win is titled in red.
+# ink it spent; a level whose solution does not win is titled in red. A second
+# picture beside OUT, OUT-overview.png, holds only the first frames, small and
+# ten to a row, where levels that look alike stand out.
 #
 #   tools/contact-sheet.sh [-o OUT.png] [-f FRAMES_DIR] [LEVEL ...]
 #
@@ -24,7 +26,7 @@ while getopts "o:f:" option; do
     case "$option" in
         o) out="$OPTARG" ;;
         f) keep="$OPTARG" ;;
-        *) sed -n '2,17s/^# \{0,1\}//p' "$0" >&2; exit 2 ;;
+        *) sed -n '2,/^set /s/^# \{0,1\}//p' "$0" >&2; exit 2 ;;
     esac
 done
 shift $((OPTIND - 1))
@@ -91,8 +93,10 @@ export -f render_level
 printf '%s\n' $levels | xargs -P "${INKLOOP_JOBS:-3}" -I{} bash -c 'render_level {}'
 
 tiles=()
+firsts=()
 for level in $levels; do
     tiles+=("$work/$level.png")
+    firsts+=(-label "$level" "$work/$level/first.png")
     if [[ -n "$keep" ]]; then
         mkdir -p "$keep"
         for name in first tip solved; do cp "$work/$level/$name.png" "$keep/$level-$name.png"; done
@@ -100,4 +104,8 @@ for level in $levels; do
 done
 mkdir -p "$(dirname "$out")"
 montage "${tiles[@]}" -tile 4x -geometry +10+10 -font "$FONT" -background white "$out"
+# First frames only, small and many to a row: look-alikes stand out here.
+overview="${out%.png}-overview.png"
+montage "${firsts[@]}" -tile 10x -geometry 180x320+4+4 -font "$FONT" -pointsize 22 -background white "$overview"
 echo "$out"
+echo "$overview"
