@@ -33,7 +33,7 @@ fs::path DefaultResources() {
     return fs::current_path() / "resources";
 }
 
-int CheckContent(const fs::path& resourcesDir) {
+int CheckContent(const fs::path& resourcesDir, const std::string& levelFile) {
     platform::Resources resources(resourcesDir);
     std::string error;
     if (!GameWorld::LoadLayers(resources, error) || !GameWorld::LoadLimits(resources, error)) {
@@ -42,11 +42,12 @@ int CheckContent(const fs::path& resourcesDir) {
     }
     GameWorld::RegisterComponents();
     ContentChecker checker(resources);
-    const auto defects = checker.Check();
+    const auto defects = levelFile.empty() ? checker.Check() : checker.CheckLevelFile(levelFile);
     for (const std::string& defect : defects) {
         std::cout << defect << '\n';
     }
-    std::cout << (defects.empty() ? "content ok" : std::to_string(defects.size()) + " defect(s)") << std::endl;
+    const char* fine = levelFile.empty() ? "content ok" : "level ok";
+    std::cout << (defects.empty() ? fine : std::to_string(defects.size()) + " defect(s)") << std::endl;
     return defects.empty() ? 0 : 1;
 }
 
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
     const fs::path resources =
         commandLine->resourcesDir.empty() ? DefaultResources() : fs::path(commandLine->resourcesDir);
     if (commandLine->checkContent) {
-        return CheckContent(resources);
+        return CheckContent(resources, commandLine->levelFile);
     }
     return commandLine->headless ? RunHeadless(*commandLine, resources) : RunWindow(*commandLine, resources);
 }

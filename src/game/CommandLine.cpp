@@ -39,6 +39,15 @@ const std::map<std::string, ValueSetter>& ValueOptions() {
              }
              return true;
          }},
+        {"--level-file",
+         [](CommandLine& c, const std::string& v, std::string& e) {
+             if (v.size() <= 4 || v.compare(v.size() - 4, 4, ".xml") != 0) {
+                 e = "--level-file takes a level file NAME.xml, not '" + v + "'";
+                 return false;
+             }
+             c.levelFile = v;
+             return true;
+         }},
         {"--data-dir", [](CommandLine& c, const std::string& v, std::string&) { c.dataDir = v; return true; }},
         {"--resources", [](CommandLine& c, const std::string& v, std::string&) { c.resourcesDir = v; return true; }},
         {"--max-seconds",
@@ -154,6 +163,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     if (result.maxSeconds == 0.0 && result.headless) {
         result.maxSeconds = DEFAULT_HEADLESS_SECONDS;
     }
+    if (result.level > 0 && !result.levelFile.empty()) {
+        error = "--level and --level-file name two different levels; give one";
+        return std::nullopt;
+    }
     if (!result.expect.empty() && !result.headless) {
         error = "--expect needs --headless";
         return std::nullopt;
@@ -166,6 +179,8 @@ std::string CommandLine::Usage() {
            "  --headless            run without a window on the virtual clock; print one JSON line at exit\n"
            "  --level N             start at display level N instead of the saved one; a win saves the\n"
            "                        next level and the coins, as in play\n"
+           "  --level-file FILE     play a player's level file NAME.xml (its NAME.config.xml beside it);\n"
+           "                        its win saves nothing: no coins, no level, no won levels\n"
            "  --data-dir DIR        where saved progress and analytics go (headless: a throw-away folder)\n"
            "  --resources DIR       the content folder\n"
            "  --max-seconds S       stop after S seconds (headless default 60)\n"
@@ -179,6 +194,7 @@ std::string CommandLine::Usage() {
            "  --screen WxH          headless: the screen's size in pixels (default 1080x1920)\n"
            "  --ads=ready|never|skip|fail  how the local advert service answers\n"
            "  --check-content       load every level, template and asset; list defects as file:line: reason\n"
+           "                        (with --level-file: that one level, its configuration and solution)\n"
            "  --version             the version of the game\n"
            "  --help                this text\n";
 }

@@ -15,6 +15,8 @@ struct CommandLine {
     // Headless screenshots of the level alone, without the interface (the level select's pictures).
     bool worldOnly = false;
     int level = 0;  // 0: the saved display level
+    // A player's level file (NAME.xml, its NAME.config.xml beside it) played, or checked, instead.
+    std::string levelFile;
     std::string dataDir;
     std::string resourcesDir;
     double maxSeconds = 0.0;  // 0: no limit in a window; headless runs default to DEFAULT_HEADLESS_SECONDS

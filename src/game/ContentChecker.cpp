@@ -9,6 +9,7 @@
 #include "game/LevelChecker.h"
 #include "game/LevelConfig.h"
 #include "game/LevelFile.h"
+#include "game/PlayerLevelFiles.h"
 #include "game/StorePencilConfig.h"
 #include "game/ThemeConfig.h"
 #include "platform/content/ComponentRegistry.h"
@@ -17,6 +18,7 @@
 #include "platform/content/Template.h"
 #include "platform/core/ContentLimits.h"
 #include "platform/core/Scene.h"
+#include "platform/input/Replay.h"
 #include "platform/nav/NavSettings.h"
 
 namespace inkloop {
@@ -185,16 +187,68 @@ void ContentChecker::CheckLevels() {
 
 void ContentChecker::CheckLevel(const std::string& name) {
     const std::string source = name + ".xml";
-    auto text = resources.ReadText(name, ".xml");
+    CheckPlacements(source, resources.ReadText(name, ".xml"), source + ":0: unreadable");
+}
+
+void ContentChecker::CheckPlacements(const std::string& source, std::optional<std::string> text,
+                                     const std::string& readError) {
     std::string error;
     auto placements = text ? LevelFile::Parse(std::move(*text), source, error) : std::nullopt;
     if (!placements) {
-        Report(text ? error : source + ":0: unreadable");
+        Report(text ? error : readError);
         return;
     }
     LevelChecker level(source, [this](const std::string& templateName) { return TemplateNamed(templateName); });
     for (std::string& defect : level.Check(*placements)) {
         Report(std::move(defect));
+    }
+}
+
+std::vector<std::string> ContentChecker::CheckLevelFile(const std::filesystem::path& levelFile) {
+    defects.clear();
+    std::string error;
+    auto text = PlayerLevelFiles::Read(levelFile, error);
+    CheckPlacements(levelFile.string(), std::move(text), error);
+    CheckPlayerConfig(PlayerLevelFiles::ConfigFileOf(levelFile));
+    CheckPlayerReplay(PlayerLevelFiles::ReplayFileOf(levelFile));
+    return defects;
+}
+
+void ContentChecker::CheckPlayerConfig(const std::filesystem::path& configFile) {
+    std::error_code missing;
+    if (!std::filesystem::exists(configFile, missing)) {
+        return;  // the defaults
+    }
+    std::string error;
+    auto text = PlayerLevelFiles::Read(configFile, error);
+    auto config = text ? platform::DataAsset::Parse<LevelConfig>(std::move(*text), configFile.string(),
+                                                                 LevelConfig::TYPE_NAME, error)
+                       : std::nullopt;
+    if (!config) {
+        Report(error);
+    } else if (config->theme > 0 && !resources.Find("ThemeConfigs/" + std::to_string(config->theme), {".xml"})) {
+        Report(configFile.string() + ":1: theme: ThemeConfigs/" + std::to_string(config->theme) + ".xml not found");
+    }
+}
+
+void ContentChecker::CheckPlayerReplay(const std::filesystem::path& replayFile) {
+    std::error_code missing;
+    if (!std::filesystem::exists(replayFile, missing)) {
+        return;  // a level without a solution yet
+    }
+    std::string error;
+    auto text = PlayerLevelFiles::Read(replayFile, error);
+    if (!text) {
+        Report(error);
+        return;
+    }
+    auto replay = platform::Replay::Parse(*text, &error);
+    if (!replay) {
+        // "line N: reason" from the parser.
+        Report(replayFile.string() + ":" + error.substr(error.rfind("line ", 0) == 0 ? 5 : 0));
+    } else if (replay->LevelCount() > 1) {
+        Report(replayFile.string() + ":0: a solution plays one level; this one has " +
+               std::to_string(replay->LevelCount()));
     }
 }
 

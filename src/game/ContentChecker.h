@@ -1,7 +1,9 @@
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,10 @@ public:
     explicit ContentChecker(const platform::Resources& resources) : resources(resources) {}
 
     [[nodiscard]] std::vector<std::string> Check();
+    // One player level against this content: its objects and what would lock
+    // it, its NAME.config.xml and the syntax of its NAME.replay when they are
+    // there. Defects are "file:line: reason" with the file as given.
+    [[nodiscard]] std::vector<std::string> CheckLevelFile(const std::filesystem::path& levelFile);
 
     // The visible world on the reference 1080 x 1920 screen, in world units.
     static constexpr float REFERENCE_HALF_WIDTH = 5.625f;
@@ -41,6 +47,9 @@ private:
     void CheckLevels();
     void CheckAssets();
     void CheckLevel(const std::string& name);
+    void CheckPlacements(const std::string& source, std::optional<std::string> text, const std::string& readError);
+    void CheckPlayerConfig(const std::filesystem::path& configFile);
+    void CheckPlayerReplay(const std::filesystem::path& replayFile);
     void Report(std::string defect) { defects.push_back(std::move(defect)); }
 
     const platform::Resources& resources;

@@ -5,6 +5,7 @@
 #include "game/Constants.h"
 #include "game/GameContext.h"
 #include "game/GameManager.h"
+#include "game/LevelSource.h"
 #include "game/WonLevels.h"
 #include "platform/content/DataAsset.h"
 #include "platform/content/Resources.h"
@@ -225,6 +226,10 @@ void GameGlobalStatic::UpdateCurrUsedBird(const std::string& birdAt) {
 }
 
 bool GameGlobalStatic::IsCurrLevelTiped() {
+    if (LevelSource::Current().IsPlayerLevel()) {
+        // A player level has no tip: nothing to unlock with an advert, no button to pulse.
+        return true;
+    }
     for (int level : Constants::TipLevels) {
         if (level == currentLevel) {
             return true;

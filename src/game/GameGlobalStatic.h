@@ -124,8 +124,9 @@ public:
     static void InitLevels();
     static void InitCurrentLevel(int level);
     static void InitThemeData(const ThemeConfig& themeConfig);
-    // Builds the level file of RealLevel under the level root; false when the
-    // file is missing or malformed (logged; nothing is placed then).
+    // Builds the current level (LevelSource: the level file of RealLevel, or a
+    // player's file) under the level root; false when the file is missing or
+    // malformed (logged; nothing is placed then).
     static bool ImportLevelData(platform::Transform& mountParent);
     static void InitColors();
     static void InitBg();

@@ -8,6 +8,7 @@
 #include "game/GameGlobalStatic.h"
 #include "game/GameManager.h"
 #include "game/LevelFile.h"
+#include "game/LevelSource.h"
 #include "platform/content/Resources.h"
 #include "platform/content/Template.h"
 #include "platform/core/Layers.h"
@@ -146,15 +147,14 @@ void GameGlobalStatic::InitThemeData(const ThemeConfig& themeConfig) {
 }
 
 bool GameGlobalStatic::ImportLevelData(platform::Transform& mountParent) {
-    const int realLevel = RealLevel();
-    const std::string name = "Levels/" + std::to_string(realLevel);
-    auto text = GameContext::Resources().ReadText(name, ".xml");
+    const LevelSource& level = LevelSource::Current();
+    std::string error;
+    auto text = level.ReadText(error);
     if (!text) {
-        platform::Log::Error("Scene[" + std::to_string(realLevel) + ".xml] not found!");
+        platform::Log::Error(error);
         return false;
     }
-    std::string error;
-    const std::string source = name + ".xml";
+    const std::string source = level.SourceName();
     auto placements = LevelFile::Parse(std::move(*text), source, error);
     std::vector<ReadyPlacement> ready;
     if (!placements) {

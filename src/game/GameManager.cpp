@@ -9,6 +9,7 @@
 #include "game/Constants.h"
 #include "game/GameContext.h"
 #include "game/GameGlobalStatic.h"
+#include "game/LevelSource.h"
 #include "game/ThemeConfig.h"
 #include "platform/content/DataAsset.h"
 #include "platform/content/Resources.h"
@@ -149,8 +150,7 @@ void GameManager::InitDataForGame() {
 
 void GameManager::InitConfig() {
     std::string error;
-    const std::string name = "LevelConfigs/" + std::to_string(GameGlobalStatic::RealLevel());
-    auto config = platform::DataAsset::Load<LevelConfig>(GameContext::Resources(), name, LevelConfig::TYPE_NAME, error);
+    auto config = LevelSource::Current().ReadConfig(error);
     if (!config) {
         // The level still starts, with the configuration's defaults.
         platform::Log::Error(error + "; playing the level with the default configuration");
@@ -185,14 +185,13 @@ void GameManager::InitLevel() {
     }
     levelPlayable = static_cast<bool>(GetScene().FindWithTag(Constants::PLAYER));
     if (!levelPlayable) {
-        platform::Log::Error("level " + std::to_string(GameGlobalStatic::RealLevel()) +
-                             " has no bird and cannot be played; restart or move on");
+        platform::Log::Error(LevelSource::Current().SourceName() + " has no bird and cannot be played; restart or move on");
     }
 }
 
 void GameManager::InitVars() {
     if (levelText) {
-        levelText->SetText("关卡 " + std::to_string(GameGlobalStatic::currentLevel));
+        levelText->SetText("关卡 " + LevelSource::Current().Label());
     }
     GameGlobalStatic::gameState = GAME_STATE::BEGIN;
     if (DotLineFactory* factory = DotLineFactory::Instance()) {
@@ -215,8 +214,8 @@ void GameManager::ShowTip() {
     if (!env) {
         return;
     }
-    const std::string name = "Prefabs/Tips/" + std::to_string(GameGlobalStatic::RealLevel());
-    if (!GameContext::Templates().Exists(name)) {
+    const std::string name = LevelSource::Current().TipTemplate();
+    if (name.empty() || !GameContext::Templates().Exists(name)) {
         return;  // a level without a tip picture shows nothing
     }
     std::string error;
@@ -322,7 +321,10 @@ platform::Routine GameManager::Win() {
     }
     // A level won before (replayed from the level select) pays nothing again,
     // and offers no extra-coin advert either.
-    lastWinCoins = GameGlobalStatic::IsLevelWon(GameGlobalStatic::currentLevel) ? 0 : Constants::BONUS_COMPLETED_LEVEL;
+    // A player level is no level of the game: it pays nothing and moves no progress.
+    const bool paysNothing =
+        LevelSource::Current().IsPlayerLevel() || GameGlobalStatic::IsLevelWon(GameGlobalStatic::currentLevel);
+    lastWinCoins = paysNothing ? 0 : Constants::BONUS_COMPLETED_LEVEL;
     if (winEUI) {
         if (SceneObject* count = FindDescendant(winEUI->GetObject(), Constants::COUNT)) {
             if (auto label = count->GetComponent<platform::Text>()) {
@@ -346,6 +348,9 @@ platform::Routine GameManager::Win() {
 // One save for the whole win, so a killed game keeps all of it or none of it and
 // a level never pays twice.
 void GameManager::SaveWin() {
+    if (LevelSource::Current().IsPlayerLevel()) {
+        return;
+    }
     platform::Prefs& prefs = GameContext::Prefs();
     platform::PrefsBatch save(prefs);
     if (lastWinCoins > 0) {
@@ -365,6 +370,10 @@ void GameManager::SaveWin() {
 }
 
 void GameManager::ToNextLevel(bool delay) {
+    if (LevelSource::Current().IsPlayerLevel() &&
+        LevelSource::Current().WhatAfterWin() == LevelSource::AfterWin::BackToGame) {
+        LevelSource::Use(LevelSource::Content());  // the saved level of the game, which the win left alone
+    }
     ShowCurtain(delay);
     Hide(winEUI, true);
     Hide(winNoThankBtn, true);
@@ -407,6 +416,9 @@ void GameManager::UpdateLevelEventParams() {
 }
 
 void GameManager::StatLevelEvent(const std::string& overType) {
+    if (LevelSource::Current().IsPlayerLevel()) {
+        return;  // its plays would count as plays of the display level
+    }
     UpdateLevelEventParams();
     if (overType == "start") {
         NimboAnalytics::LevelStart(GameGlobalStatic::currentLevel);

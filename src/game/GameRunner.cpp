@@ -17,6 +17,7 @@
 #include "game/GameManager.h"
 #include "game/GameSession.h"
 #include "game/GameWorld.h"
+#include "game/LevelSource.h"
 #include "game/ProcessThumbnailRenderer.h"
 #include "platform/app/Application.h"
 #include "platform/app/StopSignals.h"
@@ -26,6 +27,7 @@
 #include "platform/input/Replay.h"
 #include "platform/input/ReplayPlayer.h"
 #include "platform/input/ReplayRecorder.h"
+#include "platform/services/Json.h"
 #include "platform/ui/Canvas.h"
 #include "ui/UIManager.h"
 
@@ -69,6 +71,7 @@ public:
 struct RunResult {
     int level = 0;
     int realLevel = 0;
+    std::string levelFile;  // a player level: level and real_level stay 0
     std::string result = "timeout";
     double seconds = 0.0;
     int wins = 0;
@@ -78,7 +81,13 @@ struct RunResult {
 std::string JsonLine(const RunResult& run) {
     DotLineFactory* factory = DotLineFactory::Instance();
     std::ostringstream json;
-    json << "{\"level\":" << run.level << ",\"real_level\":" << run.realLevel << ",\"result\":\"" << run.result
+    json << "{\"level\":" << run.level << ",\"real_level\":" << run.realLevel;
+    if (!run.levelFile.empty()) {
+        std::string file;
+        platform::Json::AppendString(file, run.levelFile);
+        json << ",\"level_file\":" << file;
+    }
+    json << ",\"result\":\"" << run.result
          << "\",\"seconds\":" << run.seconds << ",\"ink_used\":" << (factory ? factory->UsedInk() : 0)
          << ",\"strokes\":" << (factory ? factory->StrokeCount() : 0) << ",\"wins\":" << run.wins
          << ",\"losses\":" << run.losses << ",\"coins\":" << GameGlobalStatic::coin << "}";
@@ -168,6 +177,7 @@ int RunHeadless(const CommandLine& commandLine, const fs::path& resources) {
     options.resourcesDir = resources;
     options.dataDir = commandLine.dataDir.empty() ? scratch.path : fs::path(commandLine.dataDir);
     options.testLevel = commandLine.level;
+    options.levelFile = commandLine.levelFile;
     options.render = !commandLine.screenshotFile.empty();
     options.drawOnRequest = true;  // one screenshot: only the frame it saves is drawn
     options.adsMode = commandLine.ads;
@@ -189,8 +199,12 @@ int RunHeadless(const CommandLine& commandLine, const fs::path& resources) {
         }
     }
     GameManager* manager = session.Manager();
-    run.level = GameGlobalStatic::currentLevel;
-    run.realLevel = GameGlobalStatic::RealLevel();
+    if (LevelSource::Current().IsPlayerLevel()) {
+        run.levelFile = LevelSource::Current().SourceName();
+    } else {
+        run.level = GameGlobalStatic::currentLevel;
+        run.realLevel = GameGlobalStatic::RealLevel();
+    }
 
     std::unique_ptr<platform::ReplayPlayer> player;
     if (!commandLine.replayFile.empty()) {
@@ -288,6 +302,7 @@ int RunWindow(const CommandLine& commandLine, const fs::path& resources) {
         setup.resources = content;
         setup.dataDir = app.DataDir();
         setup.testLevel = commandLine.level;
+        setup.levelFile = commandLine.levelFile;
         setup.adsMode = commandLine.ads;
         setup.adsWaitForClose = true;
         setup.thumbnailRenderer = std::make_shared<ProcessThumbnailRenderer>(

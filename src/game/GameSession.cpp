@@ -61,6 +61,7 @@ bool GameSession::Start(std::string& error) {
     setup.resources = resources;
     setup.dataDir = options.dataDir;
     setup.testLevel = options.testLevel;
+    setup.levelFile = options.levelFile;
     setup.adsMode = options.adsMode;
     setup.today = options.today;
     e.world = std::make_unique<GameWorld>(setup);

@@ -7,6 +7,7 @@
 #include "game/GameContext.h"
 #include "game/GameGlobalStatic.h"
 #include "game/GameManager.h"
+#include "game/LevelSource.h"
 #include "platform/content/DataAsset.h"
 #include "platform/content/Resources.h"
 #include "platform/core/ContentLimits.h"
@@ -181,6 +182,7 @@ bool GameWorld::Build(std::string& error) {
     services.today = setup.today;
     GameContext::Bind(services);
     GameGlobalStatic::ResetDefaults();
+    LevelSource::Use(setup.levelFile.empty() ? LevelSource::Content() : LevelSource::PlayerFile(setup.levelFile));
     LevelLoseRequests::lose = [] {
         if (GameManager* manager = GameManager::Instance()) {
             manager->Lose();
@@ -256,6 +258,7 @@ void GameWorld::Shutdown(bool notifyQuit) {
     PathGraphRequests::updateWithinBounds = nullptr;
     PathGraphRequests::setVisibleWorld = nullptr;
     LevelThumbnails::Bind(nullptr);
+    LevelSource::Use(LevelSource::Content());
     GameContext::Unbind();
 }
 

@@ -47,6 +47,8 @@ public:
         std::shared_ptr<platform::Resources> resources;
         std::filesystem::path dataDir;
         int testLevel = 0;
+        // A player's level file played instead of the game's levels (LevelSource); empty: none.
+        std::filesystem::path levelFile;
         std::string adsMode = "ready";
         // A window run: an advert card waits for the player to close it.
         bool adsWaitForClose = false;
