@@ -303,6 +303,7 @@ int RunWindow(const CommandLine& commandLine, const fs::path& resources) {
         setup.dataDir = app.DataDir();
         setup.testLevel = commandLine.level;
         setup.levelFile = commandLine.levelFile;
+        setup.gameProgram = SelfExecutable();
         setup.adsMode = commandLine.ads;
         setup.adsWaitForClose = true;
         setup.thumbnailRenderer = std::make_shared<ProcessThumbnailRenderer>(

@@ -62,6 +62,7 @@ bool GameSession::Start(std::string& error) {
     setup.dataDir = options.dataDir;
     setup.testLevel = options.testLevel;
     setup.levelFile = options.levelFile;
+    setup.gameProgram = options.gameProgram;
     setup.adsMode = options.adsMode;
     setup.today = options.today;
     e.world = std::make_unique<GameWorld>(setup);

@@ -19,7 +19,8 @@ struct GameSessionOptions {
     std::filesystem::path resourcesDir;
     std::filesystem::path dataDir;
     int testLevel = 0;      // the level controller's testLevel: a display level to play instead of the saved one
-    std::filesystem::path levelFile;  // a player's level file to play instead; empty: the game's levels
+    std::filesystem::path levelFile;
+    std::filesystem::path gameProgram;  // the binary that proves player levels; empty: no proofs  // a player's level file to play instead; empty: the game's levels
     bool render = false;    // draw every frame into an offscreen surface (screenshots)
     bool drawOnRequest = false;  // with render: draw only the frames asked for (one screenshot)
     int screenWidth = 1080;

@@ -7,6 +7,7 @@
 #include "game/GameContext.h"
 #include "game/GameGlobalStatic.h"
 #include "game/GameManager.h"
+#include "game/LevelProof.h"
 #include "game/LevelSource.h"
 #include "platform/content/DataAsset.h"
 #include "platform/content/Resources.h"
@@ -190,6 +191,10 @@ bool GameWorld::Build(std::string& error) {
     };
     BindBirdRequests();
     BindThumbnails();
+    if (!setup.gameProgram.empty()) {
+        proof = std::make_unique<LevelProof>(setup.gameProgram, setup.resources->Root(), setup.dataDir);
+        LevelProof::Bind(proof.get());
+    }
 
     auto sceneTemplate = templates->Load("Scenes/Game", error);
     if (!sceneTemplate) {
@@ -258,6 +263,7 @@ void GameWorld::Shutdown(bool notifyQuit) {
     PathGraphRequests::updateWithinBounds = nullptr;
     PathGraphRequests::setVisibleWorld = nullptr;
     LevelThumbnails::Bind(nullptr);
+    LevelProof::Bind(nullptr);
     LevelSource::Use(LevelSource::Content());
     GameContext::Unbind();
 }

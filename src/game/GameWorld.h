@@ -30,6 +30,7 @@ class AdvertCard;
 
 namespace inkloop {
 
+class LevelProof;
 class LevelThumbnails;
 class ThumbnailRenderer;
 
@@ -56,6 +57,8 @@ public:
         std::function<std::string()> today;
         // Makes the level select's pictures; null: the panel shows placeholders.
         std::shared_ptr<ThumbnailRenderer> thumbnailRenderer;
+        // The game binary, which proves player levels by running itself; empty: no proofs.
+        std::filesystem::path gameProgram;
     };
 
     explicit GameWorld(Setup setup);
@@ -107,6 +110,7 @@ private:
     std::unique_ptr<platform::LocalAdService> ads;
     std::unique_ptr<platform::LocalAnalytics> analytics;
     std::unique_ptr<LevelThumbnails> thumbnails;
+    std::unique_ptr<LevelProof> proof;
     bool shutDown = false;
 };
 
