@@ -56,6 +56,20 @@ public:
         return asset;
     }
 
+    // The asset's text as Parse reads it back: one element with its plain
+    // fields as attributes, in declaration order.
+    template <class T>
+    [[nodiscard]] static std::string Format(const T& asset, const char* typeName) {
+        FieldSet<T> fields;
+        T::DeclareFields(fields);
+        pugi::xml_document doc;
+        pugi::xml_node root = doc.append_child(typeName);
+        for (const auto& [name, text] : fields.Format(asset)) {
+            root.append_attribute(name.c_str()).set_value(text.c_str());
+        }
+        return XmlDocument::Text(doc);
+    }
+
     // Loads "name.xml" from the content folder.
     template <class T>
     [[nodiscard]] static std::optional<T> Load(const Resources& resources, const std::string& name,

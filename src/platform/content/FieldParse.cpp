@@ -114,6 +114,22 @@ std::string OutsideRange(std::string_view text, double min, double max) {
     return "'" + std::string(text) + "' is outside " + FormatNumber(min) + " to " + FormatNumber(max);
 }
 
+std::string Format(bool value) { return value ? "true" : "false"; }
+
+std::string Format(int value) { return std::to_string(value); }
+
+std::string Format(float value) {
+    char text[64];
+    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed).ptr;
+    return std::string(text, end);
+}
+
+std::string Format(double value) {
+    char text[512];
+    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed).ptr;
+    return std::string(text, end);
+}
+
 std::vector<float> ParseNumbers(std::string_view text, bool& ok) {
     std::vector<float> numbers;
     ok = true;

@@ -34,6 +34,12 @@ namespace field {
 [[nodiscard]] std::string FormatNumber(double value);
 // Why a value read from text is refused: "'1e9' is outside -10000 to 10000".
 [[nodiscard]] std::string OutsideRange(std::string_view text, double min, double max);
+// The text that Parse reads back as the very same value: "true", "3", and a
+// number in its shortest exact decimal form without an exponent ("0.1", "-2.25").
+[[nodiscard]] std::string Format(bool value);
+[[nodiscard]] std::string Format(int value);
+[[nodiscard]] std::string Format(float value);
+[[nodiscard]] std::string Format(double value);
 
 bool Parse(std::string_view text, bool& out, const FieldContext&, std::string& error);
 bool Parse(std::string_view text, int& out, const FieldContext&, std::string& error);

@@ -61,6 +61,9 @@ public:
         if constexpr (IsRef<V>::value) {
             clearers.push_back([member](T& target) { (target.*member).Reset(); });
         }
+        if constexpr (std::is_arithmetic_v<V>) {
+            formatters.emplace_back(name, [member](const T& source) { return field::Format(source.*member); });
+        }
         last = name;
         setters[std::move(name)] = [member](T& target, std::string_view text, const FieldContext& context,
                                             std::string& error) { return ParseInto(text, target.*member, context, error); };
@@ -123,6 +126,16 @@ public:
         }
     }
 
+    // The plain fields (numbers and flags) of source as name and text, in the
+    // order they were declared: what writes an asset that reads back the same.
+    [[nodiscard]] std::vector<std::pair<std::string, std::string>> Format(const T& source) const {
+        std::vector<std::pair<std::string, std::string>> texts;
+        for (const auto& [name, format] : formatters) {
+            texts.emplace_back(name, format(source));
+        }
+        return texts;
+    }
+
     [[nodiscard]] bool Has(std::string_view name) const { return setters.find(std::string(name)) != setters.end(); }
 
     bool Set(T& target, std::string_view name, std::string_view text, const FieldContext& context,
@@ -180,6 +193,7 @@ private:
     std::map<std::string, Setter, std::less<>> setters;
     std::map<std::string, FieldRule, std::less<>> rules;
     std::vector<std::function<void(T&)>> clearers;
+    std::vector<std::pair<std::string, std::function<std::string(const T&)>>> formatters;
     std::string last;
 };
 

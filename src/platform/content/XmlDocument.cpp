@@ -1,6 +1,7 @@
 #include "platform/content/XmlDocument.h"
 
 #include <algorithm>
+#include <sstream>
 
 namespace inkloop::platform {
 
@@ -40,5 +41,11 @@ int XmlDocument::LineAtOffset(std::ptrdiff_t offset) const {
 int XmlDocument::LineOf(pugi::xml_node node) const { return LineAtOffset(node.offset_debug()); }
 
 std::string XmlDocument::Where(pugi::xml_node node) const { return source + ":" + std::to_string(LineOf(node)); }
+
+std::string XmlDocument::Text(const pugi::xml_document& document) {
+    std::ostringstream out;
+    document.save(out, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
+    return out.str();
+}
 
 }  // namespace inkloop::platform

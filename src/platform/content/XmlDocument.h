@@ -19,6 +19,9 @@ public:
     [[nodiscard]] const std::string& Source() const { return source; }
     [[nodiscard]] const std::string& Error() const { return error; }
 
+    // A document written as the content's files are: two spaces an indent, no declaration.
+    [[nodiscard]] static std::string Text(const pugi::xml_document& document);
+
     [[nodiscard]] int LineOf(pugi::xml_node node) const;
     [[nodiscard]] std::string Where(pugi::xml_node node) const;
 

@@ -1,0 +1,229 @@
+#include "editor/LevelDocument.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "game/LevelFileWriter.h"
+#include "platform/content/DataAsset.h"
+
+namespace inkloop {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<std::string> ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Written beside the file and renamed over it, so a failed save leaves the old file whole.
+bool WriteFile(const fs::path& file, const std::string& text, std::string& error) {
+    const fs::path part = fs::path(file).concat(".part");
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.flush();
+        if (!out) {
+            error = file.string() + ": cannot be written";
+            return false;
+        }
+    }
+    std::error_code failure;
+    fs::rename(part, file, failure);
+    if (failure) {
+        fs::remove(part, failure);
+        error = file.string() + ": cannot be written";
+        return false;
+    }
+    return true;
+}
+
+bool SameVec(const platform::Vec3& a, const platform::Vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+}  // namespace
+
+fs::path LevelDocument::SiblingOf(const fs::path& levelFile, const char* suffix) {
+    return levelFile.parent_path() / (levelFile.stem().string() + suffix);
+}
+
+fs::path LevelDocument::ConfigPath() const { return SiblingOf(levelPath, ".config.xml"); }
+
+fs::path LevelDocument::ReplayPath() const { return SiblingOf(levelPath, ".replay"); }
+
+std::optional<LevelDocument> LevelDocument::Open(const fs::path& levelFile, std::string& error) {
+    LevelDocument document;
+    document.levelPath = levelFile;
+    std::error_code failure;
+    if (fs::exists(levelFile, failure)) {
+        auto text = ReadFile(levelFile);
+        if (!text) {
+            error = levelFile.string() + ":0: cannot be read";
+            return std::nullopt;
+        }
+        auto placements = LevelFile::Parse(std::move(*text), levelFile.string(), error);
+        if (!placements) {
+            return std::nullopt;
+        }
+        document.content.placements = std::move(*placements);
+    }
+    const fs::path configFile = document.ConfigPath();
+    if (fs::exists(configFile, failure)) {
+        auto text = ReadFile(configFile);
+        auto config = text ? platform::DataAsset::Parse<LevelConfig>(std::move(*text), configFile.string(),
+                                                                     LevelConfig::TYPE_NAME, error)
+                           : std::nullopt;
+        if (!config) {
+            error = text ? error : configFile.string() + ":0: cannot be read";
+            return std::nullopt;
+        }
+        document.content.config = *config;
+    }
+    return document;
+}
+
+bool LevelDocument::Save(std::string& error) {
+    std::error_code failure;
+    if (!levelPath.parent_path().empty()) {
+        fs::create_directories(levelPath.parent_path(), failure);
+    }
+    if (!WriteFile(levelPath, LevelFileWriter::Write(content.placements), error) ||
+        !WriteFile(ConfigPath(), platform::DataAsset::Format(content.config, LevelConfig::TYPE_NAME), error)) {
+        return false;
+    }
+    savedRevision = revision;
+    return true;
+}
+
+void LevelDocument::Commit(LevelContent next) {
+    if (SameContent(next, content)) {
+        return;
+    }
+    undoSteps.push_back({std::move(content), revision});
+    if (undoSteps.size() > MAX_UNDO_STEPS) {
+        undoSteps.erase(undoSteps.begin());
+    }
+    redoSteps.clear();
+    content = std::move(next);
+    revision = nextRevision++;
+}
+
+int LevelDocument::Add(LevelPlacement placement) {
+    LevelContent next = content;
+    placement.templatePath = LevelFile::TemplatePathOf(placement.asset);
+    placement.line = 0;
+    next.placements.push_back(std::move(placement));
+    Commit(std::move(next));
+    return static_cast<int>(content.placements.size()) - 1;
+}
+
+void LevelDocument::Remove(int index) {
+    if (!Valid(index)) {
+        return;
+    }
+    LevelContent next = content;
+    next.placements.erase(next.placements.begin() + index);
+    Commit(std::move(next));
+}
+
+void LevelDocument::Change(int index, const LevelPlacement& placement) {
+    if (!Valid(index)) {
+        return;
+    }
+    LevelContent next = content;
+    next.placements[index] = placement;
+    next.placements[index].templatePath = LevelFile::TemplatePathOf(placement.asset);
+    Commit(std::move(next));
+}
+
+void LevelDocument::Move(int index, const platform::Vec3& position) {
+    if (Valid(index)) {
+        LevelPlacement placement = content.placements[index];
+        placement.position = position;
+        Change(index, placement);
+    }
+}
+
+void LevelDocument::Rotate(int index, const platform::Vec3& rotation) {
+    if (Valid(index)) {
+        LevelPlacement placement = content.placements[index];
+        placement.rotation = rotation;
+        Change(index, placement);
+    }
+}
+
+void LevelDocument::Scale(int index, const platform::Vec3& scale) {
+    if (Valid(index)) {
+        LevelPlacement placement = content.placements[index];
+        placement.scale = scale;
+        Change(index, placement);
+    }
+}
+
+void LevelDocument::SetConfig(const LevelConfig& config) {
+    LevelContent next = content;
+    next.config = config;
+    Commit(std::move(next));
+}
+
+bool LevelDocument::Undo() {
+    if (undoSteps.empty()) {
+        return false;
+    }
+    redoSteps.push_back({std::move(content), revision});
+    content = std::move(undoSteps.back().content);
+    revision = undoSteps.back().revision;
+    undoSteps.pop_back();
+    return true;
+}
+
+bool LevelDocument::Redo() {
+    if (redoSteps.empty()) {
+        return false;
+    }
+    undoSteps.push_back({std::move(content), revision});
+    content = std::move(redoSteps.back().content);
+    revision = redoSteps.back().revision;
+    redoSteps.pop_back();
+    return true;
+}
+
+std::string LevelDocument::UniqueName(const std::string& prefix) const {
+    for (int number = 1;; ++number) {
+        const std::string name = prefix + "_" + std::to_string(number);
+        bool used = false;
+        for (const LevelPlacement& placement : content.placements) {
+            used = used || placement.name == name;
+        }
+        if (!used) {
+            return name;
+        }
+    }
+}
+
+bool LevelDocument::SamePlacement(const LevelPlacement& a, const LevelPlacement& b) {
+    return a.name == b.name && a.asset == b.asset && a.templatePath == b.templatePath &&
+           SameVec(a.position, b.position) && SameVec(a.rotation, b.rotation) && SameVec(a.scale, b.scale);
+}
+
+bool LevelDocument::SameContent(const LevelContent& a, const LevelContent& b) {
+    if (a.placements.size() != b.placements.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.placements.size(); ++i) {
+        if (!SamePlacement(a.placements[i], b.placements[i])) {
+            return false;
+        }
+    }
+    // Every declared field of the configuration, as it would be written.
+    platform::FieldSet<LevelConfig> fields;
+    LevelConfig::DeclareFields(fields);
+    return fields.Format(a.config) == fields.Format(b.config);
+}
+
+}  // namespace inkloop
