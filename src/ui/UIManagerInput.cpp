@@ -127,6 +127,7 @@ void UIManager::OnDesktopKey(platform::DesktopKey key) {
                 LevelSelectKey(key);
             }
             break;
+        default: break;  // the editing keys are the editor's
     }
 }
 

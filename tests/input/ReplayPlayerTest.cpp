@@ -112,6 +112,40 @@ TEST(ReplayPlayer, PlaysOneLevelAtATimeAndLeavesTheRestOfALevelWhenMovedOn) {
     EXPECT_TRUE(player.Finished());
 }
 
+// Keys come at their time and in their place among the samples, level by level.
+TEST(ReplayPlayer, KeysComeInTheirPlaceAmongTheSamples) {
+    PointerSource source;
+    std::vector<std::string> order;
+    struct Order final : PointerListener {
+        std::vector<std::string>& order;
+        explicit Order(std::vector<std::string>& o) : order(o) {}
+        void OnPointerPress(const PointerSample&) override { order.push_back("press"); }
+        void OnPointerDrag(const PointerSample&) override { order.push_back("drag"); }
+        void OnPointerRelease(const PointerSample&) override { order.push_back("release"); }
+    } listener(order);
+    source.AddListener(&listener);
+    double clock = 0.0;
+    ReplayPlayer player(MustParse("0 key g\n0 press 1 1\n0 key shift\n0.5 release 1 1\n1 key ctrl+s\n"
+                                  "level\n0 key f5\n"),
+                        source, [&] { return clock; });
+    player.SetKeyHandler([&](const std::string& key) { order.push_back("key " + key); });
+    source.OnInput();
+    EXPECT_EQ(order, (std::vector<std::string>{"key g", "press"}));
+    source.OnInput();
+    EXPECT_EQ(order.back(), "key shift") << "a key after a sample comes a frame later, still after it";
+    clock = 1.0;
+    source.OnInput();
+    source.OnInput();
+    EXPECT_EQ(order, (std::vector<std::string>{"key g", "press", "key shift", "release", "key ctrl+s"}))
+        << "the next level's key waits for it";
+    EXPECT_FALSE(player.Finished());
+    player.NextLevel();
+    clock = 0.0;
+    source.OnInput();
+    EXPECT_EQ(order.back(), "key f5");
+    EXPECT_TRUE(player.Finished());
+}
+
 TEST(ReplayPlayer, StopsFeedingWhenDestroyed) {
     PointerSource source;
     Heard heard;

@@ -78,6 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorCase{"polyline 0 -5 1 1 2 2\n", "line 1: speed must be positive"},
                     ErrorCase{"0 press 1 1\nlevel\n", "line 2: level while the pointer is down"},
                     ErrorCase{"level 2\n", "line 1: expected 'level' alone"},
+                    ErrorCase{"0 key\n", "line 1: expected 'T key NAME'"},
+                    ErrorCase{"0 key ctrl+s now\n", "line 1: expected 'T key NAME'"},
+                    ErrorCase{"0 key ctrl.s\n", "line 1: key name 'ctrl.s' is not a word"},
+                    ErrorCase{"1 key f5\n0.5 press 1 1\n", "line 2: time 0.5 is before the previous time"},
                     // Shapes that would sample without end, or points no float can hold.
                     ErrorCase{"circle 0 540 960 1e300\n", "line 1: the stroke reaches beyond"},
                     ErrorCase{"circle 0 540 960 150 speed=1e-300\n", "line 1: the shape would take more than"},

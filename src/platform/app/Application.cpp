@@ -24,8 +24,22 @@ namespace {
 // or after it, give or take this rounding.
 constexpr double TIME_SLACK = 1e-9;
 
-std::optional<DesktopKey> KeyFor(SDL_Keycode key) {
-    switch (key) {
+// Ctrl with a letter is an editing key; the plain keys are the game's.
+std::optional<DesktopKey> EditingKeyFor(const SDL_Keysym& keysym) {
+    const bool shift = (keysym.mod & KMOD_SHIFT) != 0;
+    switch (keysym.sym) {
+        case SDLK_z: return shift ? DesktopKey::Redo : DesktopKey::Undo;
+        case SDLK_y: return DesktopKey::Redo;
+        case SDLK_s: return DesktopKey::Save;
+        default: return std::nullopt;
+    }
+}
+
+std::optional<DesktopKey> KeyFor(const SDL_Keysym& keysym) {
+    if ((keysym.mod & KMOD_CTRL) != 0) {
+        return EditingKeyFor(keysym);
+    }
+    switch (keysym.sym) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK: return DesktopKey::Back;
         case SDLK_r: return DesktopKey::Restart;
@@ -37,6 +51,10 @@ std::optional<DesktopKey> KeyFor(SDL_Keycode key) {
         case SDLK_DOWN: return DesktopKey::Down;
         case SDLK_RETURN:
         case SDLK_KP_ENTER: return DesktopKey::Enter;
+        case SDLK_DELETE:
+        case SDLK_BACKSPACE: return DesktopKey::Delete;
+        case SDLK_g: return DesktopKey::Snap;
+        case SDLK_F5: return DesktopKey::PlayTest;
         default: return std::nullopt;
     }
 }
@@ -290,10 +308,13 @@ void Application::PumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         switch (event.type) {
-            case SDL_QUIT: quitRequested = true; break;
+            case SDL_QUIT:
+                // The run may ask first (unsaved work) and end later with RequestQuit.
+                quitRequested = !callbacks.closing || callbacks.closing(*this);
+                break;
             case SDL_KEYDOWN:
                 if (event.key.repeat == 0) {
-                    if (auto key = KeyFor(event.key.keysym.sym)) {
+                    if (auto key = KeyFor(event.key.keysym)) {
                         if (*key == DesktopKey::FullScreen) {
                             ToggleFullscreen();
                         }

@@ -43,6 +43,8 @@ public:
         // After every frame.
         std::function<void(Application&)> frame;
         std::function<void(DesktopKey)> key;
+        // The window is being closed: true lets it close; false keeps the run going.
+        std::function<bool(Application&)> closing;
         // After the application-quit notification, before the scene is cleared.
         std::function<void(Application&)> stop;
     };

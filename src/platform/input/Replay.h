@@ -29,6 +29,10 @@ namespace inkloop::platform {
 //   polyline T V X1 Y1 X2 Y2 [Xn Yn ...]
 //       A stroke through the points at V pixels a second: press at the first
 //       point, drags, release at the last point.
+//   T key NAME
+//       A key pressed at T, NAME a word of letters, digits, '+', '-' and '_'
+//       ("f5", "ctrl+s"); what a key does is the program's (a replay of
+//       play has none; a scripted editor session does).
 //   level
 //       What follows is played in the next level, its times counted from
 //       that level's start (so one replay can play several levels in a row).
@@ -41,6 +45,15 @@ namespace inkloop::platform {
 // down. Numbers are decimal (a leading sign and an exponent are allowed).
 // Coordinates stay within MAX_COORDINATE, and the samples of a whole replay
 // within ContentLimits::maxReplaySamples (Load also bounds the file's size).
+// A key of a replay: its time, its name, the level it is in (0-based) and
+// the sample it comes before.
+struct ReplayKey {
+    double time = 0.0;
+    std::string name;
+    int level = 0;
+    std::size_t beforeSample = 0;
+};
+
 class Replay final {
 public:
     static constexpr float SCREEN_WIDTH = 1080.0f;
@@ -58,6 +71,7 @@ public:
     [[nodiscard]] static std::optional<Replay> Load(const std::filesystem::path& file);
 
     [[nodiscard]] const std::vector<PointerSample>& Samples() const { return samples; }
+    [[nodiscard]] const std::vector<ReplayKey>& Keys() const { return keys; }
     // Moves every sample by (dx, dy) replay pixels: the same play drawn a
     // little to one side, to show that a solution does not win by a hair.
     void Shift(float dx, float dy);
@@ -71,6 +85,7 @@ public:
 private:
     friend class ReplayParser;
     std::vector<PointerSample> samples;
+    std::vector<ReplayKey> keys;
     // First sample of each level after the first.
     std::vector<std::size_t> levelStarts;
 };

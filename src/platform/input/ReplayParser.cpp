@@ -65,6 +65,9 @@ bool ReplayParser::ParseLine(const std::vector<std::string_view>& fields) {
     if (fields[0] == "level") {
         return ParseLevel(fields);
     }
+    if (IsNumberStart(fields[0]) && fields.size() >= 2 && fields[1] == "key") {
+        return ParseKey(fields);
+    }
     if (IsNumberStart(fields[0])) {
         return ParseSample(fields);
     }
@@ -80,6 +83,31 @@ bool ReplayParser::ParseLevel(const std::vector<std::string_view>& fields) {
     }
     replay.levelStarts.push_back(replay.samples.size());
     lastTime = 0.0;  // the next level's clock starts again
+    return true;
+}
+
+bool ReplayParser::ParseKey(const std::vector<std::string_view>& fields) {
+    constexpr std::size_t MAX_KEY_NAME = 32;
+    double time = 0.0;
+    if (fields.size() != 3) {
+        return Fail("expected 'T key NAME'");
+    }
+    if (!StartTime(fields[0], time)) {
+        return false;
+    }
+    const std::string_view name = fields[2];
+    const bool word = name.size() <= MAX_KEY_NAME && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '-' ||
+               c == '_';
+    });
+    if (!word) {
+        return Fail("key name '" + std::string(name.substr(0, MAX_KEY_NAME)) + "' is not a word of letters, digits, +, - and _");
+    }
+    if (replay.keys.size() >= static_cast<std::size_t>(ContentLimits::Current().maxReplaySamples)) {
+        return Fail("more than " + std::to_string(ContentLimits::Current().maxReplaySamples) + " keys");
+    }
+    replay.keys.push_back({time, std::string(name), static_cast<int>(replay.levelStarts.size()), replay.samples.size()});
+    lastTime = std::max(lastTime, time);
     return true;
 }
 

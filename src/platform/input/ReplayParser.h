@@ -21,6 +21,7 @@ private:
     bool ParseSample(const std::vector<std::string_view>& fields);
     bool ParseCircle(const std::vector<std::string_view>& fields);
     bool ParsePolyline(const std::vector<std::string_view>& fields);
+    bool ParseKey(const std::vector<std::string_view>& fields);
     bool ParseLevel(const std::vector<std::string_view>& fields);
     bool Number(std::string_view field, const char* what, double& out);
     bool StartTime(std::string_view field, double& out);

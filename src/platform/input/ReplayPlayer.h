@@ -29,13 +29,20 @@ public:
     // Screen size in pixels: replay positions (1080 x 1920) are scaled to it per axis.
     void SetScreenSize(float width, float height);
     // Plays the current level again from its first sample (a level that starts again).
-    void Restart() { next = replay.LevelStart(level); }
+    void Restart();
     // Leaves what is left of the current level and plays the next one's samples.
     void NextLevel();
     [[nodiscard]] int Level() const { return level; }
     [[nodiscard]] int LevelCount() const { return replay.LevelCount(); }
 
-    [[nodiscard]] bool Finished() const { return next >= replay.Samples().size(); }
+    // Hears the replay's keys at their time, in their order with the samples:
+    // the source hands out the samples fed in a frame after the feeders have
+    // run, so a key that follows a sample of this frame waits for the next one.
+    void SetKeyHandler(std::function<void(const std::string&)> handler) { keyHandler = std::move(handler); }
+
+    [[nodiscard]] bool Finished() const {
+        return next >= replay.Samples().size() && nextKey >= replay.Keys().size();
+    }
     [[nodiscard]] std::size_t FedCount() const { return next; }
 
     void FeedPointer(PointerSource& source) override;
@@ -46,7 +53,9 @@ private:
     std::function<double()> clock;
     float scaleX = 1.0f;
     float scaleY = 1.0f;
+    std::function<void(const std::string&)> keyHandler;
     std::size_t next = 0;
+    std::size_t nextKey = 0;
     int level = 0;
 };
 
