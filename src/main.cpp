@@ -9,6 +9,7 @@
 #include "game/CommandLine.h"
 #include "game/ContentChecker.h"
 #include "game/GameRunner.h"
+#include "editor/EditorSession.h"
 #include "game/GameWorld.h"
 #include "platform/content/Resources.h"
 
@@ -72,6 +73,9 @@ int main(int argc, char** argv) {
         commandLine->resourcesDir.empty() ? DefaultResources() : fs::path(commandLine->resourcesDir);
     if (commandLine->checkContent) {
         return CheckContent(resources, commandLine->levelFile);
+    }
+    if (commandLine->headless && !commandLine->editFile.empty()) {
+        return RunEditHeadless(*commandLine, resources);
     }
     return commandLine->headless ? RunHeadless(*commandLine, resources) : RunWindow(*commandLine, resources);
 }

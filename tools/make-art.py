@@ -3,7 +3,7 @@
 
     tools/make-art.py [RESOURCES_DIR]
 
-Writes resources/Sprites/UI/*.svg, resources/Sprites/PencilN.svg,
+Writes resources/Sprites/UI/*.svg (the editor's palette in UI/Editor), resources/Sprites/PencilN.svg,
 resources/Sprites/Birds/N/*.svg and the bird templates
 resources/Prefabs/Birds/PlayerN.xml. Every picture is drawn at the size it is
 shown (the interface's 1080 x 1920 reference canvas, or the pixels a world
@@ -17,6 +17,7 @@ import os
 import sys
 
 from art_birds import BIRDS, bird_frames, bird_template
+from art_editor import editor_icons
 from art_svg import svg, circle, ellipse, rect, path, polygon, write
 
 INK = "#3A3A3A"
@@ -296,6 +297,8 @@ def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "resources")
     for name, text in interface_art().items():
         write(os.path.join(root, "Sprites", "UI", name + ".svg"), text)
+    for name, text in editor_icons().items():
+        write(os.path.join(root, "Sprites", "UI", "Editor", name + ".svg"), text)
     write(os.path.join(root, "Sprites", "Magnifier.svg"), magnifier())
     for n, (ink, picture) in enumerate(PENCILS, start=1):
         write(os.path.join(root, "Sprites", f"Pencil{n}.svg"), picture)

@@ -48,6 +48,15 @@ const std::map<std::string, ValueSetter>& ValueOptions() {
              c.levelFile = v;
              return true;
          }},
+        {"--edit",
+         [](CommandLine& c, const std::string& v, std::string& e) {
+             if (v.size() <= 4 || v.compare(v.size() - 4, 4, ".xml") != 0) {
+                 e = "--edit takes a level file NAME.xml, not '" + v + "'";
+                 return false;
+             }
+             c.editFile = v;
+             return true;
+         }},
         {"--data-dir", [](CommandLine& c, const std::string& v, std::string&) { c.dataDir = v; return true; }},
         {"--resources", [](CommandLine& c, const std::string& v, std::string&) { c.resourcesDir = v; return true; }},
         {"--max-seconds",
@@ -163,6 +172,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     if (result.maxSeconds == 0.0 && result.headless) {
         result.maxSeconds = DEFAULT_HEADLESS_SECONDS;
     }
+    if (!result.editFile.empty() && (result.level > 0 || !result.levelFile.empty() || result.checkContent)) {
+        error = "--edit opens its own level; give it without --level, --level-file or --check-content";
+        return std::nullopt;
+    }
     if (result.level > 0 && !result.levelFile.empty()) {
         error = "--level and --level-file name two different levels; give one";
         return std::nullopt;
@@ -181,6 +194,8 @@ std::string CommandLine::Usage() {
            "                        next level and the coins, as in play\n"
            "  --level-file FILE     play a player's level file NAME.xml (its NAME.config.xml beside it);\n"
            "                        its win saves nothing: no coins, no level, no won levels\n"
+           "  --edit FILE           edit the level file NAME.xml in the editor (a new level when there is\n"
+           "                        none); headless with --replay: a scripted editor session\n"
            "  --data-dir DIR        where saved progress and analytics go (headless: a throw-away folder)\n"
            "  --resources DIR       the content folder\n"
            "  --max-seconds S       stop after S seconds (headless default 60)\n"

@@ -17,6 +17,8 @@ struct CommandLine {
     int level = 0;  // 0: the saved display level
     // A player's level file (NAME.xml, its NAME.config.xml beside it) played, or checked, instead.
     std::string levelFile;
+    // A level file (NAME.xml) opened in the editor.
+    std::string editFile;
     std::string dataDir;
     std::string resourcesDir;
     double maxSeconds = 0.0;  // 0: no limit in a window; headless runs default to DEFAULT_HEADLESS_SECONDS

@@ -1,5 +1,7 @@
 #include "game/GameRunner.h"
 
+#include "editor/EditorHost.h"
+
 #include "game/LevelFile.h"
 
 #include <cstdio>
@@ -292,6 +294,7 @@ int RunWindow(const CommandLine& commandLine, const fs::path& resources) {
 
     std::unique_ptr<GameWorld> world;
     std::unique_ptr<platform::ReplayRecorder> recorder;
+    EditorHost editor;
     platform::Application::Callbacks callbacks;
     callbacks.start = [&](platform::Application& app) {
         GameWorld::Setup setup;
@@ -314,6 +317,11 @@ int RunWindow(const CommandLine& commandLine, const fs::path& resources) {
             platform::Log::Error(error);
             return false;
         }
+        if (!editor.Start({&app.GetScene(), &app.Pointer(), app.DataDir(), [&app] { return app.RealSeconds(); }},
+                          commandLine.editFile, error)) {
+            platform::Log::Error(error);
+            return false;
+        }
         if (!commandLine.recordFile.empty()) {
             recorder = std::make_unique<platform::ReplayRecorder>(
                 app.Pointer(), [&app] { return SinceLevelStart(GameManager::Instance(), app.RealSeconds()); });
@@ -323,13 +331,22 @@ int RunWindow(const CommandLine& commandLine, const fs::path& resources) {
         }
         return true;
     };
-    // The keys press the interface's buttons; closing the window quits.
-    callbacks.key = [](platform::DesktopKey key) {
+    // The keys press the interface's buttons (the editor's first, while it is
+    // open); closing the window quits, once the editor has asked about unsaved work.
+    callbacks.key = [&editor](platform::DesktopKey key) {
+        if (editor.OnKey(key)) {
+            return;
+        }
         if (UIManager* ui = UIManager::Instance()) {
             ui->OnDesktopKey(key);
         }
     };
+    callbacks.frame = [&editor](platform::Application&) { editor.AfterFrame(); };
+    callbacks.closing = [&editor](platform::Application& app) {
+        return editor.OnClosing([&app] { app.RequestQuit(); });
+    };
     callbacks.stop = [&](platform::Application&) {
+        editor.Stop();
         recorder.reset();
         if (world) {
             world->Shutdown(false);

@@ -158,6 +158,8 @@ public:
     void TestNextLevel();
     void TestPrevLevel();
     void TestClearCache();
+    // Opens the level being played in the editor, as a new player level.
+    void TestEditLevel();
     [[nodiscard]] bool TestOn() const { return testOn; }
 
     // Level select (UIManagerLevelSelect.cpp).

@@ -35,6 +35,7 @@ const std::map<std::string, void (UIManager::*)()>& UIManager::TapHandlers() {
         {"TestNextLevel", &UIManager::TestNextLevel},
         {"TestPrevLevel", &UIManager::TestPrevLevel},
         {"TestClearCache", &UIManager::TestClearCache},
+        {"TestEditLevel", &UIManager::TestEditLevel},
         {"TapLevelSelect", &UIManager::TapLevelSelect},
         {"TapLevelSelectPrev", &UIManager::TapLevelSelectPrev},
         {"TapLevelSelectNext", &UIManager::TapLevelSelectNext},

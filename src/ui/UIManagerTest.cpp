@@ -1,6 +1,7 @@
 // The test panel, for trying levels on a device: its switch shows the panel
 // and the frame-rate read-out; its buttons step the display level forward or
-// back or wipe every saved key, each followed by a rebuild of the level.
+// back or wipe every saved key, each followed by a rebuild of the level, or
+// open the level in the editor.
 #include "game/Constants.h"
 #include "game/GameContext.h"
 #include "game/GameGlobalStatic.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UIElement.h"
 #include "platform/ui/UiRect.h"
+#include "ui/EditorRequests.h"
 #include "ui/FPSDisplay.h"
 #include "ui/UIManager.h"
 
@@ -79,5 +81,7 @@ void UIManager::TestClearCache() {
     }
     EnableLevelTipBtn();
 }
+
+void UIManager::TestEditLevel() { EditorRequests::EditCurrentLevel(); }
 
 }  // namespace inkloop

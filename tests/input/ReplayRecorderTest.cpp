@@ -60,6 +60,26 @@ TEST(ReplayRecorder, WritesWhatThePointerDidAsAReplayThatReadsBackExactly) {
     std::filesystem::remove(file);
 }
 
+// A wide window plays in a column: the column's pixels are the replay's 1080 x 1920.
+TEST(ReplayRecorder, AScreenAreaIsWhatTheReplaySpans) {
+    const auto file = std::filesystem::temp_directory_path() / "inkloop-recorder-area.replay";
+    PointerSource source;
+    {
+        ReplayRecorder recorder(source, [] { return 0.5; });
+        recorder.SetScreenArea({420.0f, 0.0f}, 540.0f, 960.0f);  // a 1380 x 960 window's column
+        ASSERT_TRUE(recorder.Open(file));
+        source.Feed(PointerKind::Mouse, Sample(true, 420.0f, 0.0f));
+        source.Feed(PointerKind::Mouse, Sample(false, 690.0f, 480.0f));
+        source.OnInput();
+    }
+    auto replay = Replay::Load(file);
+    ASSERT_TRUE(replay);
+    ASSERT_EQ(replay->Samples().size(), 2u);
+    EXPECT_EQ(replay->Samples()[0].position, Vec2(0.0f, 0.0f));
+    EXPECT_EQ(replay->Samples()[1].position, Vec2(540.0f, 960.0f));
+    std::filesystem::remove(file);
+}
+
 TEST(ReplayRecorder, UnwritableFileFailsWithOneLogLine) {
     PointerSource source;
     ReplayRecorder recorder(source, [] { return 0.0; });

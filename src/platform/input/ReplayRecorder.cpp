@@ -58,12 +58,18 @@ void ReplayRecorder::SetScreenSize(float width, float height) {
     toReplayY = Replay::SCREEN_HEIGHT / height;
 }
 
+void ReplayRecorder::SetScreenArea(Vec2 origin, float width, float height) {
+    SetScreenSize(width, height);
+    areaOrigin = origin;
+}
+
 void ReplayRecorder::Write(const char* action, const PointerSample& sample) {
     if (out == nullptr) {
         return;
     }
-    const std::string line = Shortest(clock()) + " " + action + " " + Shortest(sample.position.x * toReplayX) + " " +
-                             Shortest(sample.position.y * toReplayY) + "\n";
+    const std::string line = Shortest(clock()) + " " + action + " " +
+                             Shortest((sample.position.x - areaOrigin.x) * toReplayX) + " " +
+                             Shortest((sample.position.y - areaOrigin.y) * toReplayY) + "\n";
     if (std::fputs(line.c_str(), out) < 0 || std::fflush(out) != 0) {
         Log::Error("cannot write replay " + path.string() + "; recording stops");
         Close();

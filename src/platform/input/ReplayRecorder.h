@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "platform/core/Math.h"
 #include "platform/input/PointerListener.h"
 
 namespace inkloop::platform {
@@ -29,6 +30,9 @@ public:
 
     // Screen size in pixels of the samples being recorded.
     void SetScreenSize(float width, float height);
+    // The part of the screen the replay's 1080 x 1920 spans (a play column in
+    // a wide window): its top-left corner and size in pixels.
+    void SetScreenArea(Vec2 origin, float width, float height);
 
     void OnPointerPress(const PointerSample& sample) override { Write("press", sample); }
     void OnPointerDrag(const PointerSample& sample) override { Write("drag", sample); }
@@ -41,6 +45,7 @@ private:
     std::function<double()> clock;
     std::filesystem::path path;
     std::FILE* out = nullptr;
+    Vec2 areaOrigin;
     float toReplayX = 1.0f;
     float toReplayY = 1.0f;
 };
