@@ -99,6 +99,10 @@ void Editor::AfterFrame() {
         ZoomView(true);
         view->DrawMarks(selected, snapping);
     }
+    // The game fits its own canvases to the play column; the editor's follows the camera.
+    if (auto camera = platform::Camera::Main(*setup.scene)) {
+        panels->SetViewport(camera->Viewport());
+    }
     FollowProof();
 }
 
@@ -175,7 +179,9 @@ bool Editor::IsProving() const {
     return provePending || (proof != nullptr && proof->IsBusy());
 }
 
-bool Editor::Save() {
+bool Editor::Save() { return SaveDocument(true); }
+
+bool Editor::SaveDocument(bool prove) {
     std::string error;
     if (!document.Save(error)) {
         message = error;
@@ -184,6 +190,11 @@ bool Editor::Save() {
         return false;
     }
     message = "Saved " + document.LevelPath().filename().string();
+    // The solution kept may still win the level as it is now: the proof says.
+    std::error_code failure;
+    if (prove && fs::exists(document.ReplayPath(), failure)) {
+        Prove();
+    }
     Refresh();
     return true;
 }

@@ -85,6 +85,8 @@ private:
     enum class Drag { None, Move, Rotate, Scale };
     explicit Editor(Setup setup, LevelDocument document);
     void BuildPanels();
+    // Saves the level; with prove, a solution kept is tried on the level as saved.
+    bool SaveDocument(bool prove);
     void Changed();
     void Refresh();
     void StartPlayTest();

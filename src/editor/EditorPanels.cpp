@@ -222,6 +222,12 @@ void EditorPanels::Refresh(const State& state) {
 
 void EditorPanels::AskToLeave(bool open) { question->SetActive(open); }
 
+void EditorPanels::SetViewport(const platform::Rect& fractions) {
+    if (auto canvas = root->GetComponent<platform::Canvas>()) {
+        canvas->SetViewport(fractions);
+    }
+}
+
 bool EditorPanels::IsAsking() const { return question && question->ActiveSelf(); }
 
 }  // namespace inkloop

@@ -6,6 +6,7 @@
 
 #include "game/LevelConfig.h"
 #include "platform/core/Ref.h"
+#include "platform/render/Rect.h"
 
 namespace inkloop::platform {
 class Button;
@@ -49,6 +50,8 @@ public:
     void ShowEditing(bool editing);
     void Refresh(const State& state);
     void AskToLeave(bool open);
+    // The part of the screen the panels lie in: the play column of a wide window.
+    void SetViewport(const platform::Rect& fractions);
     [[nodiscard]] bool IsAsking() const;
 
 private:

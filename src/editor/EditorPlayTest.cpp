@@ -38,7 +38,7 @@ void Editor::TogglePlayTest() {
 
 void Editor::StartPlayTest() {
     GameManager* manager = GameManager::Instance();
-    if (manager == nullptr || panels->IsAsking() || !Save()) {
+    if (manager == nullptr || panels->IsAsking() || !SaveDocument(false)) {
         return;
     }
     playing = true;
