@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <unistd.h>
+
 #include "editor/EditorPalette.h"
 #include "editor/EditorPanels.h"
 #include "game/LevelProof.h"
@@ -44,7 +46,9 @@ std::unique_ptr<Editor> Editor::Open(Setup setup, std::string& error) {
 }
 
 Editor::Editor(Setup value, LevelDocument opened) : setup(std::move(value)), document(std::move(opened)) {
-    view = std::make_unique<EditorView>(*setup.scene, setup.scratchFolder / "view.xml");
+    // One a running game, so two windows on one data folder keep their views apart.
+    view = std::make_unique<EditorView>(*setup.scene,
+                                        setup.scratchFolder / ("view-" + std::to_string(getpid()) + ".xml"));
     BuildPanels();
     setup.pointer->AddListener(this);
     ShowGame(false);

@@ -27,10 +27,11 @@ using platform::Vec3;
 namespace {
 
 constexpr int MARKS_ORDER = 1000;  // over everything the level draws
-const platform::Color OUTLINE{1.0f, 1.0f, 1.0f, 0.55f};
-const platform::Color SELECTED{1.0f, 0.78f, 0.1f, 1.0f};
-const platform::Color FRAME{1.0f, 1.0f, 1.0f, 0.9f};
-const platform::Color GRID{1.0f, 1.0f, 1.0f, 0.12f};
+// In the interface's ink: every theme's background is light.
+const platform::Color OUTLINE{0.23f, 0.23f, 0.23f, 0.35f};
+const platform::Color SELECTED{1.0f, 0.72f, 0.05f, 1.0f};
+const platform::Color FRAME{0.23f, 0.23f, 0.23f, 0.6f};
+const platform::Color GRID{0.23f, 0.23f, 0.23f, 0.1f};
 constexpr float PLAY_HALF_WIDTH = 5.625f;  // the 1080 x 1920 screen's world
 constexpr float PLAY_HALF_HEIGHT = 10.0f;
 
@@ -91,6 +92,9 @@ EditorView::~EditorView() {
     if (marks && !marks->IsDestroyed()) {
         scene.Destroy(*marks);
     }
+    std::error_code failure;
+    std::filesystem::remove(scratchLevel, failure);
+    std::filesystem::remove(LevelDocument::SiblingOf(scratchLevel, ".config.xml"), failure);
 }
 
 bool EditorView::WriteScratch(const LevelDocument& document, std::string& error) const {

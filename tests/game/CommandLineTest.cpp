@@ -58,6 +58,9 @@ TEST(CommandLine, MistakesAreNamed) {
         {{"--screen", "0x1080"}, "--screen takes WIDTHxHEIGHT"},
         {{"--screen", "1920x99999"}, "--screen takes WIDTHxHEIGHT"},
         {{"--fly"}, "unknown option '--fly'"},
+        {{"--edit", "level.txt"}, "--edit takes a level file NAME.xml"},
+        {{"--edit", "a.xml", "--level", "3"}, "--edit opens its own level"},
+        {{"--edit", "a.xml", "--check-content"}, "--edit opens its own level"},
         {{"--headless=yes"}, "--headless takes no value"},
     };
     for (const Case& c : cases) {
