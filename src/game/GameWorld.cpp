@@ -9,6 +9,8 @@
 #include "game/GameManager.h"
 #include "game/LevelProof.h"
 #include "game/LevelSource.h"
+#include "game/PlayerLevelFiles.h"
+#include "game/PlayerLevelPack.h"
 #include "platform/content/DataAsset.h"
 #include "platform/content/Resources.h"
 #include "platform/core/ContentLimits.h"
@@ -195,6 +197,8 @@ bool GameWorld::Build(std::string& error) {
         proof = std::make_unique<LevelProof>(setup.gameProgram, setup.resources->Root(), setup.dataDir);
         LevelProof::Bind(proof.get());
     }
+    playerLevels = std::make_unique<PlayerLevelPack>(PlayerLevelFiles::FolderIn(setup.dataDir));
+    PlayerLevelPack::Bind(playerLevels.get());
 
     auto sceneTemplate = templates->Load("Scenes/Game", error);
     if (!sceneTemplate) {
@@ -264,6 +268,7 @@ void GameWorld::Shutdown(bool notifyQuit) {
     PathGraphRequests::setVisibleWorld = nullptr;
     LevelThumbnails::Bind(nullptr);
     LevelProof::Bind(nullptr);
+    PlayerLevelPack::Bind(nullptr);
     LevelSource::Use(LevelSource::Content());
     GameContext::Unbind();
 }

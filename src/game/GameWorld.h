@@ -31,6 +31,7 @@ class AdvertCard;
 namespace inkloop {
 
 class LevelProof;
+class PlayerLevelPack;
 class LevelThumbnails;
 class ThumbnailRenderer;
 
@@ -111,6 +112,7 @@ private:
     std::unique_ptr<platform::LocalAnalytics> analytics;
     std::unique_ptr<LevelThumbnails> thumbnails;
     std::unique_ptr<LevelProof> proof;
+    std::unique_ptr<PlayerLevelPack> playerLevels;
     bool shutDown = false;
 };
 

@@ -1,14 +1,6 @@
 #include "game/ProcessThumbnailRenderer.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <system_error>
-#include <vector>
-
-extern char** environ;
 
 namespace inkloop {
 
@@ -18,61 +10,52 @@ ProcessThumbnailRenderer::ProcessThumbnailRenderer(fs::path binary, fs::path con
     : program(std::move(binary)), resources(std::move(content)), levelCount(files) {}
 
 ProcessThumbnailRenderer::~ProcessThumbnailRenderer() {
-    if (child > 0) {
-        kill(child, SIGTERM);
-        waitpid(child, nullptr, 0);
+    if (child.IsRunning()) {
+        child.Stop();
         std::error_code error;
         fs::remove(partFile, error);
     }
 }
 
 bool ProcessThumbnailRenderer::Start(int realLevel, const fs::path& file) {
-    if (child > 0 || realLevel < 1) {
+    if (realLevel < 1) {
+        return false;
+    }
+    // A display level past the level files that plays this file: not one of
+    // the first levels, whose tip is shown from the start.
+    return StartWith({"--level", std::to_string(realLevel + levelCount)}, file);
+}
+
+bool ProcessThumbnailRenderer::StartFile(const fs::path& levelFile, const fs::path& file) {
+    return StartWith({"--level-file", levelFile.string()}, file);
+}
+
+bool ProcessThumbnailRenderer::StartWith(std::vector<std::string> level, const fs::path& file) {
+    if (child.IsRunning()) {
         return false;
     }
     finalFile = file;
     partFile = fs::path(file).replace_extension(".part.png");
-    // A display level past the level files that plays this file: not one of
-    // the first levels, whose tip is shown from the start.
-    const int displayLevel = realLevel + levelCount;
-    std::vector<std::string> words = {program.string(), "--headless", "--world-only",
-                                      "--level", std::to_string(displayLevel),
-                                      "--resources", resources.string(),
-                                      "--screen", std::to_string(WIDTH) + "x" + std::to_string(HEIGHT),
-                                      "--ads", "never", "--max-seconds", "0.02",
-                                      "--screenshot", partFile.string()};
-    std::vector<char*> argv;
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed != 0) {
-        return false;
-    }
-    child = pid;
-    return true;
+    std::vector<std::string> words = {program.string(), "--headless", "--world-only"};
+    words.insert(words.end(), level.begin(), level.end());
+    const std::vector<std::string> rest = {"--resources", resources.string(),
+                                           "--screen", std::to_string(WIDTH) + "x" + std::to_string(HEIGHT),
+                                           "--ads", "never", "--max-seconds", "0.02",
+                                           "--screenshot", partFile.string()};
+    words.insert(words.end(), rest.begin(), rest.end());
+    return child.Start(words);
 }
 
 std::optional<bool> ProcessThumbnailRenderer::Poll() {
-    if (child <= 0) {
+    if (!child.IsRunning()) {
         return false;
     }
-    int status = 0;
-    const pid_t done = waitpid(child, &status, WNOHANG);
-    if (done == 0) {
+    const std::optional<int> exit = child.Poll();
+    if (!exit) {
         return std::nullopt;
     }
-    child = -1;
     // A headless run that reaches its time limit reports "timeout" with exit 0.
-    const bool exited = done > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const bool exited = *exit == 0;
     std::error_code error;
     if (exited) {
         fs::rename(partFile, finalFile, error);

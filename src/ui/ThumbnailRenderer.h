@@ -12,6 +12,10 @@ public:
     virtual ~ThumbnailRenderer() = default;
     // Starts writing the picture of the real level to file; false when it cannot start.
     [[nodiscard]] virtual bool Start(int realLevel, const std::filesystem::path& file) = 0;
+    // Starts writing the picture of a player's level file; false when it cannot start.
+    [[nodiscard]] virtual bool StartFile(const std::filesystem::path& levelFile, const std::filesystem::path& file) {
+        return false;
+    }
     // Nothing while the render started last still runs; then whether it wrote its file.
     [[nodiscard]] virtual std::optional<bool> Poll() = 0;
 };

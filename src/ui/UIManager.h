@@ -80,6 +80,10 @@ public:
     platform::Ref<platform::Transform> levelSelectContent;
     platform::Ref<platform::Text> levelSelectPageText;
     platform::Ref<platform::Button> levelSelectCloseBtn;
+    // Its title, its note line and the label of the button that turns to the other pack.
+    platform::Ref<platform::Text> levelSelectTitleText;
+    platform::Ref<platform::Text> levelSelectNoteText;
+    platform::Ref<platform::Text> levelSelectPackText;
     int levelSelectColumns = 3;
     // Panels Esc closes, topmost last: each is closed through its close button.
     std::vector<platform::Ref<platform::Button>> panelCloseBtns;
@@ -167,12 +171,15 @@ public:
     void TapLevelSelectPrev();
     void TapLevelSelectNext();
     void TapLevelSelectItem(const platform::Ref<platform::Transform>& cell);
+    // Turns between the game's levels and the player's own ("My levels").
+    void TapLevelSelectPack();
     // Plays a display level reached before; the saved level stays the furthest.
     void PlayChosenLevel(int displayLevel);
     [[nodiscard]] bool IsLevelSelectOpen() const;
     [[nodiscard]] int LevelSelectPage() const { return levelSelectPage; }
     [[nodiscard]] int LevelSelectCursor() const { return levelSelectCursor; }
     [[nodiscard]] int LevelSelectPageCount() const;
+    [[nodiscard]] bool IsLevelSelectOnMine() const { return levelSelectMine; }
 
     // A desktop key, as a tap of the button it stands for (see the README).
     void OnDesktopKey(platform::DesktopKey key);
@@ -244,6 +251,19 @@ private:
     void RefreshLevelSelect();
     void UpdateLevelSelect();
     void LevelSelectKey(platform::DesktopKey key);
+    // The display levels up to the furthest, or the player levels.
+    [[nodiscard]] int LevelSelectItemCount() const;
+    void ShowLevelSelectPack(bool mine);
+    void PlayChosenItem(int item);
+    void RefreshLevelSelectTexts();
+    // The player's own pack (UIManagerPlayerLevels.cpp).
+    [[nodiscard]] int PlayerLevelCount() const;
+    // Lists the folder again; the item of the level being played, else the first (0: none).
+    int RefreshPlayerLevels();
+    bool UpdatePlayerLevelProofs();
+    void RefreshPlayerLevelCells();
+    void PlayChosenPlayerLevel(int item);
+    [[nodiscard]] std::string PlayerLevelsNote() const;
     void LoadAdvertSettings();
 
     static inline UIManager* instance = nullptr;
@@ -256,7 +276,8 @@ private:
     float checkBoxAnimDuration = 0.1f;
     bool testOn = false;
     int levelSelectPage = 0;    // from 0
-    int levelSelectCursor = 1;  // the display level the keys are on
+    int levelSelectCursor = 1;  // the item (display level, or player level from 1) the keys are on
+    bool levelSelectMine = false;  // the pack shown: the player's levels, else the game's
     platform::Vec2 musicOnPosition;
     platform::Vec2 soundOnPosition;
     platform::Vec2 vibrationOnPosition;

@@ -39,6 +39,7 @@ const std::map<std::string, void (UIManager::*)()>& UIManager::TapHandlers() {
         {"TapLevelSelect", &UIManager::TapLevelSelect},
         {"TapLevelSelectPrev", &UIManager::TapLevelSelectPrev},
         {"TapLevelSelectNext", &UIManager::TapLevelSelectNext},
+        {"TapLevelSelectPack", &UIManager::TapLevelSelectPack},
     };
     return handlers;
 }
@@ -123,6 +124,7 @@ void UIManager::OnDesktopKey(platform::DesktopKey key) {
         case platform::DesktopKey::Up:
         case platform::DesktopKey::Down:
         case platform::DesktopKey::Enter:
+        case platform::DesktopKey::Tab:
             // Only the open level select, when nothing lies over it, takes them.
             if (IsLevelSelectOpen() && CanBePressed(levelSelectCloseBtn)) {
                 LevelSelectKey(key);

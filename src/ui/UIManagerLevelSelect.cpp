@@ -2,13 +2,15 @@
 // cells at a time, each with the picture of its level file and a mark when
 // won. Choosing a level plays it through the level controller's own rebuild;
 // the saved level stays the furthest reached, and a level won before pays no
-// coins again (the win checks the stored won levels).
+// coins again (the win checks the stored won levels). Its second pack, the
+// player's own levels, is in UIManagerPlayerLevels.cpp.
 #include <algorithm>
 
 #include "game/Constants.h"
 #include "game/GameContext.h"
 #include "game/GameGlobalStatic.h"
 #include "game/GameManager.h"
+#include "game/LevelSource.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/storage/Prefs.h"
@@ -16,50 +18,47 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIElement.h"
+#include "ui/LevelSelectCell.h"
 #include "ui/LevelThumbnails.h"
 #include "ui/UIManager.h"
 
 namespace inkloop {
 
-namespace {
-
-// The parts of a cell of the panel, by name.
-constexpr std::string_view CELL_THUMB = "Thumb";
-constexpr std::string_view CELL_LABEL = "Label";
-constexpr std::string_view CELL_WON = "Won";
-constexpr std::string_view CELL_CURSOR = "Cursor";
-
-template <class T>
-platform::Ref<T> PartOf(platform::SceneObject& cell, std::string_view name) {
-    platform::SceneObject* part = cell.Child(name);
-    return part != nullptr ? part->GetComponent<T>() : platform::Ref<T>();
-}
-
-void SetPartActive(platform::SceneObject& cell, std::string_view name, bool active) {
-    if (platform::SceneObject* part = cell.Child(name)) {
-        part->SetActive(active);
-    }
-}
-
-}  // namespace
+using Cell = LevelSelectCell;
 
 int UIManager::LevelSelectCellCount() const {
     return levelSelectContent ? levelSelectContent->ChildCount() : 0;
 }
 
+int UIManager::LevelSelectItemCount() const {
+    return levelSelectMine ? PlayerLevelCount() : GameGlobalStatic::FurthestLevel();
+}
+
 int UIManager::LevelSelectPageCount() const {
     const int perPage = std::max(1, LevelSelectCellCount());
-    return (std::max(1, GameGlobalStatic::FurthestLevel()) + perPage - 1) / perPage;
+    return (std::max(1, LevelSelectItemCount()) + perPage - 1) / perPage;
 }
 
 void UIManager::TapLevelSelect() {
-    levelSelectCursor = std::clamp(GameGlobalStatic::currentLevel, 1, GameGlobalStatic::FurthestLevel());
-    levelSelectPage = (levelSelectCursor - 1) / std::max(1, LevelSelectCellCount());
-    RefreshLevelSelect();
+    // It opens on the pack of the level being played.
+    ShowLevelSelectPack(LevelSource::Current().IsPlayerLevel());
     if (levelSelectUIE) {
         levelSelectUIE->Show(true);
     }
 }
+
+void UIManager::ShowLevelSelectPack(bool mine) {
+    levelSelectMine = mine;
+    if (mine) {
+        levelSelectCursor = RefreshPlayerLevels();
+    } else {
+        levelSelectCursor = std::clamp(GameGlobalStatic::currentLevel, 1, GameGlobalStatic::FurthestLevel());
+    }
+    levelSelectPage = (std::max(1, levelSelectCursor) - 1) / std::max(1, LevelSelectCellCount());
+    RefreshLevelSelect();
+}
+
+void UIManager::TapLevelSelectPack() { ShowLevelSelectPack(!levelSelectMine); }
 
 void UIManager::TapLevelSelectPrev() { TurnLevelSelectPage(-1); }
 
@@ -74,7 +73,7 @@ void UIManager::TurnLevelSelectPage(int by) {
     // The cursor comes along to the same cell of the new page, or its last level.
     const int perPage = std::max(1, LevelSelectCellCount());
     const int cell = (levelSelectCursor - 1) % perPage;
-    levelSelectCursor = std::min(page * perPage + cell + 1, GameGlobalStatic::FurthestLevel());
+    levelSelectCursor = std::min(page * perPage + cell + 1, LevelSelectItemCount());
     RefreshLevelSelect();
 }
 
@@ -84,9 +83,17 @@ void UIManager::TapLevelSelectItem(const platform::Ref<platform::Transform>& cel
     }
     for (int i = 0; i < levelSelectContent->ChildCount(); ++i) {
         if (&levelSelectContent->GetChild(i) == cell.Get()) {
-            PlayChosenLevel(levelSelectPage * LevelSelectCellCount() + i + 1);
+            PlayChosenItem(levelSelectPage * LevelSelectCellCount() + i + 1);
             return;
         }
+    }
+}
+
+void UIManager::PlayChosenItem(int item) {
+    if (levelSelectMine) {
+        PlayChosenPlayerLevel(item);
+    } else {
+        PlayChosenLevel(item);
     }
 }
 
@@ -109,6 +116,7 @@ void UIManager::PlayChosenLevel(int displayLevel) {
         prefs.SetInt(Constants::CURRENT_LEVEL_CACHE_KEY,
                      GameGlobalStatic::RealLevelOf(displayLevel, GameGlobalStatic::levelCount));
     }
+    LevelSource::Use(LevelSource::Content());  // back from a player level, if one was played
     if (GameManager* manager = GameManager::Instance()) {
         manager->RestartGame(true);
     }
@@ -117,6 +125,11 @@ void UIManager::PlayChosenLevel(int displayLevel) {
 
 void UIManager::RefreshLevelSelect() {
     if (!levelSelectContent) {
+        return;
+    }
+    RefreshLevelSelectTexts();
+    if (levelSelectMine) {
+        RefreshPlayerLevelCells();
         return;
     }
     const int perPage = LevelSelectCellCount();
@@ -129,28 +142,30 @@ void UIManager::RefreshLevelSelect() {
         if (level > furthest) {
             continue;
         }
-        if (auto label = PartOf<platform::Text>(cell, CELL_LABEL)) {
+        if (auto label = Cell::Part<platform::Text>(cell, Cell::LABEL)) {
             label->SetText(std::to_string(level));
         }
-        SetPartActive(cell, CELL_WON, GameGlobalStatic::IsLevelWon(level));
-        SetPartActive(cell, CELL_CURSOR, level == levelSelectCursor);
-        if (auto thumb = PartOf<platform::Image>(cell, CELL_THUMB)) {
+        Cell::SetActive(cell, Cell::MARK, GameGlobalStatic::IsLevelWon(level));
+        Cell::SetActive(cell, Cell::ERROR, false);
+        Cell::SetActive(cell, Cell::CURSOR, level == levelSelectCursor);
+        if (auto thumb = Cell::Part<platform::Image>(cell, Cell::THUMB)) {
             const int realLevel = GameGlobalStatic::RealLevelOf(level, GameGlobalStatic::levelCount);
             // Until its picture is made the cell shows its plain card.
             thumb->SetSprite(thumbnails != nullptr ? thumbnails->PictureFor(realLevel) : std::string());
         }
-    }
-    if (levelSelectPageText) {
-        levelSelectPageText->SetText(std::to_string(levelSelectPage + 1) + " / " +
-                                     std::to_string(LevelSelectPageCount()));
     }
 }
 
 bool UIManager::IsLevelSelectOpen() const { return levelSelectUIE && levelSelectUIE->IsShown(); }
 
 void UIManager::UpdateLevelSelect() {
+    if (!IsLevelSelectOpen()) {
+        return;
+    }
     LevelThumbnails* thumbnails = LevelThumbnails::Shared();
-    if (thumbnails != nullptr && IsLevelSelectOpen() && thumbnails->Update()) {
+    const bool newPicture = thumbnails != nullptr && thumbnails->Update();
+    const bool newMark = levelSelectMine && UpdatePlayerLevelProofs();
+    if (newPicture || newMark) {
         RefreshLevelSelect();
     }
 }
@@ -165,10 +180,14 @@ void UIManager::LevelSelectKey(platform::DesktopKey key) {
         case platform::DesktopKey::Right: cursor += 1; break;
         case platform::DesktopKey::Up: cursor -= columns; break;
         case platform::DesktopKey::Down: cursor += columns; break;
-        case platform::DesktopKey::Enter: PlayChosenLevel(levelSelectCursor); return;
+        case platform::DesktopKey::Enter: PlayChosenItem(levelSelectCursor); return;
+        case platform::DesktopKey::Tab: TapLevelSelectPack(); return;
         default: return;
     }
-    levelSelectCursor = std::clamp(cursor, 1, GameGlobalStatic::FurthestLevel());
+    if (LevelSelectItemCount() < 1) {
+        return;
+    }
+    levelSelectCursor = std::clamp(cursor, 1, LevelSelectItemCount());
     levelSelectPage = (levelSelectCursor - 1) / std::max(1, LevelSelectCellCount());
     RefreshLevelSelect();
 }

@@ -6,6 +6,7 @@
 #include "game/GameContext.h"
 #include "game/GameGlobalStatic.h"
 #include "game/GameManager.h"
+#include "game/LevelSource.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
@@ -56,6 +57,7 @@ void UIManager::StepTestLevel(int by) {
         prefs.SetInt(Constants::CURRENT_LEVEL_CACHE_KEY,
                      GameGlobalStatic::RealLevelOf(GameGlobalStatic::currentLevel, GameGlobalStatic::levelCount));
     }
+    LevelSource::Use(LevelSource::Content());  // a step from a player level lands in the game's levels
     if (GameManager* manager = GameManager::Instance()) {
         manager->RestartGame(true);
     }
@@ -73,6 +75,7 @@ void UIManager::TestClearCache() {
         GameGlobalStatic::currentLevel = 1;
         GameGlobalStatic::AddCoin(-GameGlobalStatic::coin);
     }
+    LevelSource::Use(LevelSource::Content());
     if (myCoinText) {
         myCoinText->SetText("0");
     }

@@ -20,6 +20,8 @@
 class GameFixture : public ScratchContent {
 protected:
     std::unique_ptr<inkloop::GameSession> session;
+    // The binary that proves player levels in the game Start builds; empty: no proofs.
+    std::filesystem::path gameProgram;
 
     void TearDown() override {
         session.reset();
@@ -47,6 +49,7 @@ protected:
         options.dataDir = data;
         options.testLevel = testLevel;
         options.adsMode = ads;
+        options.gameProgram = gameProgram;
         session = std::make_unique<inkloop::GameSession>(options);
         std::string error;
         ASSERT_TRUE(session->Start(error)) << error;

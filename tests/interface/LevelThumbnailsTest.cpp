@@ -26,8 +26,14 @@ public:
         std::ofstream(file) << "picture of " << realLevel;
         return true;
     }
+    bool StartFile(const fs::path& levelFile, const fs::path& file) override {
+        files.push_back(levelFile);
+        std::ofstream(file) << "picture of " << levelFile;
+        return true;
+    }
     std::optional<bool> Poll() override { return true; }
     std::vector<int> levels;
+    std::vector<fs::path> files;
 };
 
 }  // namespace
@@ -44,6 +50,15 @@ protected:
     std::string Ready(LevelThumbnails& thumbnails, int level) {
         for (int i = 0; i < 5; ++i) {
             if (std::string name = thumbnails.PictureFor(level); !name.empty()) {
+                return name;
+            }
+            thumbnails.Update();
+        }
+        return {};
+    }
+    std::string ReadyFile(LevelThumbnails& thumbnails, const fs::path& levelFile) {
+        for (int i = 0; i < 5; ++i) {
+            if (std::string name = thumbnails.PictureForFile(levelFile); !name.empty()) {
                 return name;
             }
             thumbnails.Update();
@@ -92,6 +107,33 @@ TEST_F(LevelThumbnailsTest, AFolderThatCannotBeWrittenMeansPlaceholdersNotErrors
     EXPECT_TRUE(renderer->levels.empty());
 }
 
+// A player level's picture is made from its own file, as mine/NAME.png, and
+// again when the level or its configuration (its theme) is newer.
+TEST_F(LevelThumbnailsTest, APlayerLevelsPictureIsMadeFromItsFileAndAgainWhenItChanges) {
+    const fs::path mine = root / "levels";
+    fs::create_directories(mine);
+    const fs::path level = mine / "cups.xml";
+    std::ofstream(level) << "<scene/>";
+    auto renderer = std::make_shared<FakeRenderer>();
+    {
+        LevelThumbnails thumbnails = Make(renderer);
+        ASSERT_FALSE(ReadyFile(thumbnails, level).empty());
+        EXPECT_EQ(renderer->files, std::vector<fs::path>{level});
+        EXPECT_TRUE(fs::exists(Folder() / "mine" / "cups.png"));
+        EXPECT_TRUE(renderer->levels.empty());
+    }
+    LevelThumbnails reused = Make(renderer);
+    ASSERT_FALSE(ReadyFile(reused, level).empty());
+    EXPECT_EQ(renderer->files.size(), 1u) << "reused while not older than its files";
+
+    const auto picture = fs::last_write_time(Folder() / "mine" / "cups.png");
+    std::ofstream(mine / "cups.config.xml") << "<LevelConfig theme=\"2\"/>";
+    fs::last_write_time(mine / "cups.config.xml", picture + std::chrono::seconds(10));
+    LevelThumbnails afterEdit = Make(renderer);
+    ASSERT_FALSE(ReadyFile(afterEdit, level).empty());
+    EXPECT_EQ(renderer->files.size(), 2u) << "its configuration changed since";
+}
+
 TEST_F(LevelThumbnailsTest, TheGameRendersALevelAsAPngWithItsOffscreenBackend) {
     auto renderer = std::make_shared<ProcessThumbnailRenderer>(INKLOOP_BINARY, resources, 1);
     LevelThumbnails thumbnails = Make(renderer);
@@ -111,4 +153,20 @@ TEST_F(LevelThumbnailsTest, TheGameRendersALevelAsAPngWithItsOffscreenBackend) {
     png.read(signature, 8);
     EXPECT_EQ(std::string(signature + 1, 3), "PNG");
     EXPECT_FALSE(fs::exists(Folder() / "1.part.png"));
+
+    // And a player's level file, played with --level-file.
+    const fs::path level = root / "cups.xml";
+    fs::copy_file(resources / "Levels/2.xml", level);
+    name.clear();
+    for (int i = 0; i < 6000 && name.empty(); ++i) {
+        thumbnails.Update();
+        name = thumbnails.PictureForFile(level);
+        if (name.empty()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    ASSERT_FALSE(name.empty());
+    std::ifstream minePng(Folder() / "mine" / "cups.png", std::ios::binary);
+    minePng.read(signature, 8);
+    EXPECT_EQ(std::string(signature + 1, 3), "PNG");
 }

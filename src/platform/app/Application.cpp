@@ -55,6 +55,7 @@ std::optional<DesktopKey> KeyFor(const SDL_Keysym& keysym) {
         case SDLK_BACKSPACE: return DesktopKey::Delete;
         case SDLK_g: return DesktopKey::Snap;
         case SDLK_F5: return DesktopKey::PlayTest;
+        case SDLK_TAB: return DesktopKey::Tab;
         default: return std::nullopt;
     }
 }

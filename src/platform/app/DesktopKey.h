@@ -23,6 +23,7 @@ enum class DesktopKey {
     Delete,    // Delete, Backspace
     Snap,      // G: grid snapping on or off
     PlayTest,  // F5: play what is being edited, and back
+    Tab,  // the next set of choices in a panel
 };
 
 // A key by the name a replay gives it ("escape", "ctrl+z", "ctrl+shift+z", "f5"), and back.
