@@ -158,7 +158,16 @@ std::string UIManager::PlayerLevelsNote() const {
     if (!entry.IsPlayable()) {
         return Wrapped(WithoutFolder(entry.error, pack->Folder()), NOTE_LINE, 2);
     }
-    return "A mark: its solution is proven to win. They pay no coins.";
+    // What the keys' cursor is on; the mark says the same for every level.
+    switch (entry.proof.state) {
+        case LevelProof::State::Proven: return entry.name + ": proven, its solution wins it.";
+        case LevelProof::State::Checking: return entry.name + ": its solution is being proven...";
+        case LevelProof::State::NotProven:
+            return Wrapped(entry.name + ": not proven: " + WithoutFolder(entry.proof.error, pack->Folder()), NOTE_LINE,
+                           2);
+        case LevelProof::State::NotChecked: break;
+    }
+    return entry.name + ": not proven yet.";
 }
 
 void UIManager::RefreshLevelSelectTexts() {

@@ -107,6 +107,9 @@ TEST_F(PlayerLevelPackTest, ThePackListsTheLevelsWithTheirMarksAndAFailingOneWit
     session->RunSeconds(1.0);
     EXPECT_EQ(Manager().LevelStartCount(), starts);
 
+    Key(DesktopKey::Right);
+    EXPECT_EQ(Label("Canvas/LevelSelect/Card/Note"), "cups: proven, its solution wins it.");
+
     // Tab goes back to the game's levels.
     Key(DesktopKey::Tab);
     EXPECT_EQ(Label("Canvas/LevelSelect/Card/Title"), "Levels");
