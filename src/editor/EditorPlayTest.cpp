@@ -105,8 +105,11 @@ void Editor::FollowPlayTest() {
     }
     if (manager->WinCount() > winsSeen) {
         winsSeen = manager->WinCount();
-        ++playTestWins;
-        KeepSolution();
+        // Only a win of this level: the level select or the test panel may have moved the game on.
+        if (LevelSource::Current().File() == document.LevelPath()) {
+            ++playTestWins;
+            KeepSolution();
+        }
     }
 }
 

@@ -24,6 +24,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int EXIT_NOT_STARTED = 3;
+constexpr int EXIT_NOT_WRITTEN = 4;  // a screenshot asked for was not written
 constexpr double TAIL_SECONDS = 1.0;  // frames after the last of the replay, for what it set going
 constexpr int PROOF_WAIT_SECONDS = 120;
 
@@ -78,28 +79,68 @@ std::string JsonLine(const std::string& file, const Editor* editor, double secon
     return json.str();
 }
 
-}  // namespace
-
-int RunEditHeadless(const CommandLine& commandLine, const fs::path& resources) {
-    ScratchData scratch;
+GameSessionOptions SessionOptions(const CommandLine& commandLine, const fs::path& resources, const fs::path& data) {
     GameSessionOptions options;
     options.resourcesDir = resources;
-    options.dataDir = commandLine.dataDir.empty() ? scratch.path : fs::path(commandLine.dataDir);
+    options.dataDir = data;
     options.render = !commandLine.screenshotFile.empty();
     options.drawOnRequest = true;
     options.adsMode = commandLine.ads;
     options.screenWidth = commandLine.screenWidth;
     options.screenHeight = commandLine.screenHeight;
     options.gameProgram = SelfExecutable();  // proves what the session made
-    GameSession session(options);
+    return options;
+}
+
+// Frames until the replay has been played and a little after, within the time limit.
+void PlaySession(GameSession& session, EditorHost& host, const platform::ReplayPlayer* player, double maxSeconds) {
+    double finishedAt = -1.0;
+    while (session.RealSeconds() < maxSeconds) {
+        session.RunFrame();
+        host.AfterFrame();
+        if (finishedAt < 0.0 && (player == nullptr || player->Finished())) {
+            finishedAt = session.RealSeconds();
+        }
+        if (finishedAt >= 0.0 && session.RealSeconds() >= finishedAt + TAIL_SECONDS) {
+            return;
+        }
+    }
+}
+
+// The proof runs the game beside this one, on the real clock.
+void AwaitProof(EditorHost& host) {
+    for (int waited = 0; host.Current() != nullptr && host.Current()->IsProving() && waited < PROOF_WAIT_SECONDS * 10;
+         ++waited) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        host.AfterFrame();
+    }
+}
+
+bool SaveScreenshot(GameSession& session, const std::string& file) {
+    if (file.empty()) {
+        return true;
+    }
+    session.DrawNow();
+    if (!session.SaveScreenshot(file)) {
+        platform::Log::Error("the screenshot " + file + " could not be written");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int RunEditHeadless(const CommandLine& commandLine, const fs::path& resources) {
+    ScratchData scratch;
+    const fs::path data = commandLine.dataDir.empty() ? scratch.path : fs::path(commandLine.dataDir);
+    GameSession session(SessionOptions(commandLine, resources, data));
     std::string error;
     std::optional<platform::Replay> replay;
     if (!commandLine.replayFile.empty()) {
         replay = LoadSession(commandLine.replayFile);
     }
     EditorHost host;
-    EditorHost::Run run{&session.Scene(), &session.Pointer(), options.dataDir,
-                        [&session] { return session.RealSeconds(); }};
+    const EditorHost::Run run{&session.Scene(), &session.Pointer(), data, [&session] { return session.RealSeconds(); }};
     if ((!commandLine.replayFile.empty() && !replay) || !session.Start(error) ||
         !host.Start(run, commandLine.editFile, error)) {
         if (!error.empty()) {
@@ -113,33 +154,13 @@ int RunEditHeadless(const CommandLine& commandLine, const fs::path& resources) {
         player.emplace(std::move(*replay), session.Pointer(), [&session] { return session.RealSeconds(); });
         player->SetKeyHandler([&host](const std::string& key) { host.OnKey(*platform::DesktopKeyNamed(key)); });
     }
-    double finishedAt = -1.0;
-    while (session.RealSeconds() < commandLine.maxSeconds) {
-        session.RunFrame();
-        host.AfterFrame();
-        if (finishedAt < 0.0 && (!player || player->Finished())) {
-            finishedAt = session.RealSeconds();
-        }
-        if (finishedAt >= 0.0 && session.RealSeconds() >= finishedAt + TAIL_SECONDS) {
-            break;
-        }
-    }
-    // The proof runs the game beside this one, on the real clock.
-    for (int waited = 0; host.Current() != nullptr && host.Current()->IsProving() && waited < PROOF_WAIT_SECONDS * 10;
-         ++waited) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        host.AfterFrame();
-    }
-    if (!commandLine.screenshotFile.empty()) {
-        session.DrawNow();
-        if (!session.SaveScreenshot(commandLine.screenshotFile)) {
-            platform::Log::Error("the screenshot " + commandLine.screenshotFile + " could not be written");
-        }
-    }
+    PlaySession(session, host, player ? &*player : nullptr, commandLine.maxSeconds);
+    AwaitProof(host);
+    const bool written = SaveScreenshot(session, commandLine.screenshotFile);
     std::cout << JsonLine(commandLine.editFile, host.Current(), session.RealSeconds()) << std::endl;
     host.Stop();
     session.Quit();
-    return 0;
+    return written ? 0 : EXIT_NOT_WRITTEN;
 }
 
 }  // namespace inkloop
