@@ -198,7 +198,9 @@ void ContentChecker::CheckPlacements(const std::string& source, std::optional<st
         Report(text ? error : readError);
         return;
     }
-    LevelChecker level(source, [this](const std::string& templateName) { return TemplateNamed(templateName); });
+    LevelChecker level(
+        source, [this](const std::string& templateName) { return TemplateNamed(templateName); },
+        [this](const std::string& templateName) { return resources.Find(templateName, {".xml"}).has_value(); });
     for (std::string& defect : level.Check(*placements)) {
         Report(std::move(defect));
     }

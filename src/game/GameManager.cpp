@@ -180,11 +180,13 @@ void GameManager::InitLevel() {
         levelPlayable = false;
         return;
     }
+    // A level file that could not be read or built has said why already.
+    bool built = true;
     if (env->ChildCount() == 0) {
-        GameGlobalStatic::ImportLevelData(*env);
+        built = GameGlobalStatic::ImportLevelData(*env);
     }
     levelPlayable = static_cast<bool>(GetScene().FindWithTag(Constants::PLAYER));
-    if (!levelPlayable) {
+    if (!levelPlayable && built) {
         platform::Log::Error(LevelSource::Current().SourceName() + " has no bird and cannot be played; restart or move on");
     }
 }

@@ -50,13 +50,16 @@ std::vector<std::string> LevelChecker::Check(const std::vector<LevelPlacement>& 
             hasBird = true;  // the chosen bird's template is placed, whatever the asset says
             continue;
         }
-        const platform::Template* tmpl = lookup(placement.templatePath);
-        if (tmpl == nullptr) {
-            Report(placement, "template " + placement.templatePath + " not found");
-            continue;
-        }
+        // The name makes the final line, so a template that fails has one report, its own.
         const bool final = StartsWith(placement.name, Constants::FINAL_LINES_PREFIX);
         hasFinalLine = hasFinalLine || final;
+        const platform::Template* tmpl = lookup(placement.templatePath);
+        if (tmpl == nullptr) {
+            if (!exists || !exists(placement.templatePath)) {
+                Report(placement, "template " + placement.templatePath + " not found");
+            }
+            continue;
+        }
         const TemplateNode& root = tmpl->Root();
         if (root.tag == Constants::LINE) {
             CheckLine(placement, root, final);

@@ -23,8 +23,12 @@ class LevelChecker final {
 public:
     // The parsed template of a resource name, or null when it is missing or malformed.
     using TemplateLookup = std::function<const platform::Template*(const std::string& name)>;
+    // Whether a template file is there (so a null lookup means malformed, which
+    // its own file's report says; the level adds nothing to that).
+    using TemplateExists = std::function<bool(const std::string& name)>;
 
-    LevelChecker(std::string source, TemplateLookup lookup) : source(std::move(source)), lookup(std::move(lookup)) {}
+    LevelChecker(std::string source, TemplateLookup lookup, TemplateExists exists = {})
+        : source(std::move(source)), lookup(std::move(lookup)), exists(std::move(exists)) {}
 
     [[nodiscard]] std::vector<std::string> Check(const std::vector<LevelPlacement>& placements);
 
@@ -36,6 +40,7 @@ private:
 
     std::string source;
     TemplateLookup lookup;
+    TemplateExists exists;
     std::vector<std::string> defects;
 };
 

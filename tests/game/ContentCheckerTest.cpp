@@ -130,6 +130,20 @@ TEST_F(GameFixture, PlayabilityAndReferencesAreChecked) {
     EXPECT_EQ(defects.size(), 9u) << ::testing::PrintToString(defects);
 }
 
+// A template that fails to parse is listed once, under its own file: the levels
+// that place it, here as their final line, add nothing. A final line whose
+// template is missing is that one report too, not also "no final line".
+TEST_F(GameFixture, ATemplateThatFailsIsTheOneReportForIt) {
+    Write("Prefabs/Lines/FinalRing.xml", "<object name=\"FinalRing\"");
+    std::string level = Read("Levels/2.xml");
+    level.replace(level.find("asset=\"Lines_FinalRing\""), 23, "asset=\"Lines_Gone\"");
+    Write("Levels/2.xml", level);
+    const auto defects = CheckFolder(resources);
+    EXPECT_TRUE(Lists(defects, "Prefabs/Lines/FinalRing.xml:1:"));
+    EXPECT_TRUE(Lists(defects, "Levels/2.xml:") && Lists(defects, "Lines_Final_1: template Prefabs/Lines/Gone not found"));
+    EXPECT_EQ(defects.size(), 2u) << ::testing::PrintToString(defects);
+}
+
 TEST_F(GameFixture, ALinkOutOfTheFolderIsNoTemplate) {
     const std::filesystem::path outside = root / "outside";
     std::filesystem::create_directories(outside);

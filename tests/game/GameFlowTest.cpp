@@ -195,6 +195,7 @@ TEST_F(GameFixture, AMissingLevelFileIsLoggedAndTheLevelStaysRestartable) {
     Manager().ToNextLevel(false);
     session->RunSeconds(0.1);
     EXPECT_TRUE(log.Contains("Scene[2.xml] not found!"));
+    EXPECT_FALSE(log.Contains("has no bird")) << "the missing file is the one report";
     EXPECT_EQ(Manager().env->ChildCount(), 0);
     EXPECT_FALSE(Manager().IsLevelPlayable());
     EXPECT_EQ(GameGlobalStatic::gameState, GAME_STATE::BEGIN) << "the player can still restart or move on";
@@ -215,7 +216,20 @@ TEST_F(GameFixture, AMalformedLevelIsReportedWithFileAndLineAndNotHalfBuilt) {
     Start(2);
     EXPECT_TRUE(log.Contains("Levels/2.xml:")) << log.Text();
     EXPECT_TRUE(log.Contains("<x> is not a number: 'one'")) << log.Text();
+    EXPECT_FALSE(log.Contains("has no bird")) << "the parse error is the one report: " << log.Text();
     EXPECT_EQ(Manager().env->ChildCount(), 0);
+    EXPECT_FALSE(Manager().IsLevelPlayable());
+}
+
+TEST_F(GameFixture, ALevelBuiltWithoutABirdSaysSo) {
+    UseLevelCount(2);
+    std::string level = Read("Levels/2.xml");
+    const std::string bird = "name=\"Birds_Player\" asset=\"Birds_Player1\"";
+    level.replace(level.find(bird), bird.size(), "name=\"Box_9\" asset=\"Obstacles_Box\"");
+    Write("Levels/2.xml", level);
+    platform::LogCapture log;
+    Start(2);
+    EXPECT_TRUE(log.Contains("Levels/2.xml has no bird and cannot be played")) << log.Text();
     EXPECT_FALSE(Manager().IsLevelPlayable());
 }
 
@@ -227,6 +241,7 @@ TEST_F(GameFixture, AMissingTemplateLeavesTheLevelRootEmpty) {
     platform::LogCapture log;
     Start(2);  // display level 2 shows no tip, so the level root must stay empty
     EXPECT_TRUE(log.Contains("Prefabs/Obstacles/Ghost not found")) << log.Text();
+    EXPECT_FALSE(log.Contains("has no bird")) << log.Text();
     EXPECT_EQ(Manager().env->ChildCount(), 0);
 }
 
