@@ -397,4 +397,11 @@ constexpr float WORLD_BOUND = 10.0f * ContentLimits::WORLD_EXTENT;
 // An angle in radians for Box2D, from degrees, within one turn either way.
 [[nodiscard]] float ToB2Angle(float degrees);
 
+// A body's mass summed shape by shape at our density, as Box2D's ResetMassData
+// sums it: start from MassSum(), add each shape, then finish.
+[[nodiscard]] inline b2MassData MassSum() { return {0.0f, {0.0f, 0.0f}, 0.0f}; }
+void AddShapeMass(b2MassData& sum, const b2Shape& shape);
+// The centre from the summed moments; a body without area weighs 1 kg, as in Box2D.
+void FinishMassSum(b2MassData& sum);
+
 }  // namespace inkloop::platform

@@ -44,7 +44,9 @@ float ReachOf(const b2Body& body, const b2AABB& local) {
     return std::sqrt(dx * dx + dy * dy);
 }
 
-void AddMass(b2MassData& sum, const b2Shape& shape) {
+}  // namespace
+
+void AddShapeMass(b2MassData& sum, const b2Shape& shape) {
     b2MassData part;
     shape.ComputeMass(&part, SHAPE_DENSITY);
     sum.mass += part.mass;
@@ -52,7 +54,13 @@ void AddMass(b2MassData& sum, const b2Shape& shape) {
     sum.I += part.I;
 }
 
-}  // namespace
+void FinishMassSum(b2MassData& sum) {
+    if (sum.mass > 0.0f) {
+        sum.center *= 1.0f / sum.mass;
+    } else {
+        sum.mass = 1.0f;
+    }
+}
 
 ShapeMode PhysicsWorldImpl::ModeOf(const ColliderRecord& record, std::size_t pieces) const {
     if (settings.IsOnDemand(record.layer)) {
@@ -101,16 +109,16 @@ void PhysicsWorldImpl::RefreshBodyShapes(BodyRecord& body) {
     body.shapesDirty = false;
     body.shapeOnlyCount = 0;
     body.onDemand.clear();
-    body.shapeMass = {0.0f, {0.0f, 0.0f}, 0.0f};
+    body.shapeMass = MassSum();
     for (ColliderRecord* record : body.colliders) {
         if (record->mode == ShapeMode::Fixtures) {
             for (const b2Fixture* fixture : record->fixtures) {
-                AddMass(body.shapeMass, *fixture->GetShape());
+                AddShapeMass(body.shapeMass, *fixture->GetShape());
             }
             continue;
         }
         for (const auto& shape : record->shapes) {
-            AddMass(body.shapeMass, *shape);
+            AddShapeMass(body.shapeMass, *shape);
         }
         if (record->shapes.empty()) {
             continue;
@@ -125,12 +133,7 @@ void PhysicsWorldImpl::RefreshBodyShapes(BodyRecord& body) {
             body.onDemand.push_back(record);
         }
     }
-    b2MassData& sum = body.shapeMass;
-    if (sum.mass > 0.0f) {
-        sum.center *= 1.0f / sum.mass;
-    } else {
-        sum.mass = 1.0f;  // as Box2D: a dynamic body without area weighs 1 kg
-    }
+    FinishMassSum(body.shapeMass);
 }
 
 b2MassData PhysicsWorldImpl::ShapeMass(BodyRecord& record) {

@@ -127,22 +127,11 @@ PlanePose ReadPose(const SceneObject& object) {
 // inertia that rounding brings to zero or below, and with no density it has
 // nothing to round. ApplyBodyMass then sets the real mass.
 b2MassData ShapesMassData(const b2Body& body) {
-    b2MassData sum;
-    sum.mass = 0.0f;
-    sum.center.SetZero();
-    sum.I = 0.0f;
+    b2MassData sum = MassSum();
     for (const b2Fixture* fixture = body.GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext()) {
-        b2MassData piece;
-        fixture->GetShape()->ComputeMass(&piece, SHAPE_DENSITY);
-        sum.mass += piece.mass;
-        sum.center += piece.mass * piece.center;
-        sum.I += piece.I;
+        AddShapeMass(sum, *fixture->GetShape());
     }
-    if (sum.mass > 0.0f) {
-        sum.center *= 1.0f / sum.mass;
-    } else {
-        sum.mass = 1.0f;  // as Box2D: a dynamic body without area weighs 1 kg
-    }
+    FinishMassSum(sum);
     return sum;
 }
 
