@@ -13,19 +13,12 @@
 namespace inkloop::platform {
 
 namespace {
-// SDL_image's calls, loaded with the first picture; null when they cannot be had.
-const RenderLibraries* Sdl() {
-    std::string error;
-    return RenderLibraries::Load(error);
-}
-
-SDL_Surface* LoadSvg(const std::filesystem::path& path, int width, int height) {
-    const RenderLibraries* sdl = Sdl();
-    SDL_RWops* file = sdl != nullptr ? SDL_RWFromFile(path.string().c_str(), "rb") : nullptr;
+SDL_Surface* LoadSvg(const RenderLibraries& sdl, const std::filesystem::path& path, int width, int height) {
+    SDL_RWops* file = SDL_RWFromFile(path.string().c_str(), "rb");
     if (file == nullptr) {
         return nullptr;
     }
-    SDL_Surface* surface = sdl->ImageLoadSizedSvg(file, width, height);
+    SDL_Surface* surface = sdl.ImageLoadSizedSvg(file, width, height);
     SDL_RWclose(file);
     return surface;
 }
@@ -43,8 +36,8 @@ SDL_Surface* Resample(SDL_Surface* source, int width, int height) {
 // SDL_image keeps an SVG's aspect, fitting it inside the size asked for. A
 // sprite drawn stretched is rasterised large enough to cover the size and
 // then resampled smoothly to it.
-SDL_Surface* RasteriseSvg(const std::filesystem::path& path, int width, int height) {
-    SDL_Surface* fitted = LoadSvg(path, width, height);
+SDL_Surface* RasteriseSvg(const RenderLibraries& sdl, const std::filesystem::path& path, int width, int height) {
+    SDL_Surface* fitted = LoadSvg(sdl, path, width, height);
     if (fitted == nullptr || (fitted->w == width && fitted->h == height)) {
         return fitted;
     }
@@ -57,7 +50,7 @@ SDL_Surface* RasteriseSvg(const std::filesystem::path& path, int width, int heig
     const int coverW = side(fitted->w);
     const int coverH = side(fitted->h);
     SDL_FreeSurface(fitted);
-    SDL_Surface* large = LoadSvg(path, coverW, coverH);
+    SDL_Surface* large = LoadSvg(sdl, path, coverW, coverH);
     if (large == nullptr) {
         return nullptr;
     }
@@ -67,7 +60,8 @@ SDL_Surface* RasteriseSvg(const std::filesystem::path& path, int width, int heig
 }
 }  // namespace
 
-PictureLoader::PictureLoader(const Resources* content) : resources(content) {}
+PictureLoader::PictureLoader(const Resources* content, LibrarySource libraries)
+    : resources(content), librarySource(libraries != nullptr ? libraries : RenderLibraries::Load) {}
 
 PictureLoader::~PictureLoader() {
     for (auto& [name, surface] : originals) {
@@ -82,12 +76,24 @@ void PictureLoader::LogMissingOnce(std::string_view name, const std::string& why
     }
 }
 
-SDL_Surface* PictureLoader::Original(const std::string& name, const std::filesystem::path& path) {
+const RenderLibraries* PictureLoader::Libraries() {
+    if (!librariesTried) {
+        librariesTried = true;
+        std::string error;
+        libraries = librarySource(error);
+        if (libraries == nullptr) {
+            Log::Error("render: no picture can be read: " + error);
+        }
+    }
+    return libraries;
+}
+
+SDL_Surface* PictureLoader::Original(const RenderLibraries& sdl, const std::string& name,
+                                     const std::filesystem::path& path) {
     if (auto it = originals.find(name); it != originals.end()) {
         return it->second;
     }
-    const RenderLibraries* sdl = Sdl();
-    SDL_Surface* loaded = sdl != nullptr ? sdl->ImageLoad(path.string().c_str()) : nullptr;
+    SDL_Surface* loaded = sdl.ImageLoad(path.string().c_str());
     SDL_Surface* converted = nullptr;
     if (loaded != nullptr) {
         converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -107,10 +113,15 @@ SDL_Surface* PictureLoader::Rasterise(const std::string& name, int width, int he
         LogMissingOnce(name, "is not in the content folder");
         return nullptr;
     }
+    const RenderLibraries* sdl = Libraries();
+    if (sdl == nullptr) {
+        missing.emplace(name, true);  // the one line about the library says why
+        return nullptr;
+    }
     SDL_Surface* surface = nullptr;
     if (path->extension() == ".svg") {
-        surface = RasteriseSvg(*path, width, height);
-    } else if (SDL_Surface* original = Original(name, *path)) {
+        surface = RasteriseSvg(*sdl, *path, width, height);
+    } else if (SDL_Surface* original = Original(*sdl, name, *path)) {
         surface = Resample(original, width, height);
     }
     if (surface == nullptr) {

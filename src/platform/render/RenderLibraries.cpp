@@ -25,16 +25,26 @@ bool BindFont(const SharedLibrary& so, RenderLibraries& libs, std::string& error
 }  // namespace
 
 const RenderLibraries* RenderLibraries::Load(std::string& error) {
-    static RenderLibraries libraries;
-    static bool loaded = false;
-    if (!loaded) {
+    struct Attempt {
+        RenderLibraries libraries;
+        bool loaded = false;
+        std::string error;
+    };
+    static const Attempt attempt = [] {
+        Attempt made;
         // The sonames of the SDL 2 libraries that the headers we build with belong to.
         SharedLibrary image;
         SharedLibrary font;
-        loaded = image.Open("libSDL2_image-2.0.so.0", error) && BindImage(image, libraries, error) &&
-                 font.Open("libSDL2_ttf-2.0.so.0", error) && BindFont(font, libraries, error);
+        made.loaded = image.Open("libSDL2_image-2.0.so.0", made.error) &&
+                      BindImage(image, made.libraries, made.error) &&
+                      font.Open("libSDL2_ttf-2.0.so.0", made.error) && BindFont(font, made.libraries, made.error);
+        return made;
+    }();
+    if (!attempt.loaded) {
+        error = attempt.error;
+        return nullptr;
     }
-    return loaded ? &libraries : nullptr;
+    return &attempt.libraries;
 }
 
 }  // namespace inkloop::platform

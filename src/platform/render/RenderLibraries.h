@@ -28,7 +28,8 @@ struct RenderLibraries {
     decltype(&TTF_RenderUTF8_Blended) FontRenderUtf8Blended = nullptr;
 
     // Both libraries, loaded once for the life of the process; null, with the
-    // reason in error, when either or one of their calls cannot be found.
+    // reason in error, when either or one of their calls cannot be found. A
+    // failure is remembered too: the libraries are tried only once a run.
     [[nodiscard]] static const RenderLibraries* Load(std::string& error);
 };
 
