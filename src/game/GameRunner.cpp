@@ -178,6 +178,7 @@ int RunHeadless(const CommandLine& commandLine, const fs::path& resources) {
     GameSessionOptions options;
     options.resourcesDir = resources;
     options.dataDir = commandLine.dataDir.empty() ? scratch.path : fs::path(commandLine.dataDir);
+    options.throwAwayData = commandLine.dataDir.empty();
     options.testLevel = commandLine.level;
     options.levelFile = commandLine.levelFile;
     options.render = !commandLine.screenshotFile.empty();

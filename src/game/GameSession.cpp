@@ -60,6 +60,7 @@ bool GameSession::Start(std::string& error) {
     setup.pointer = &e.pointer;
     setup.resources = resources;
     setup.dataDir = options.dataDir;
+    setup.throwAwayData = options.throwAwayData;
     setup.testLevel = options.testLevel;
     setup.levelFile = options.levelFile;
     setup.gameProgram = options.gameProgram;

@@ -18,6 +18,7 @@ class GameManager;
 struct GameSessionOptions {
     std::filesystem::path resourcesDir;
     std::filesystem::path dataDir;
+    bool throwAwayData = false;  // dataDir is deleted when the run ends
     int testLevel = 0;      // the level controller's testLevel: a display level to play instead of the saved one
     std::filesystem::path levelFile;
     std::filesystem::path gameProgram;  // the binary that proves player levels; empty: no proofs  // a player's level file to play instead; empty: the game's levels

@@ -142,7 +142,9 @@ bool GameWorld::Build(std::string& error) {
     }
     RegisterComponents();
 
-    prefs = std::make_unique<platform::Prefs>(setup.dataDir);
+    prefs = std::make_unique<platform::Prefs>(
+        setup.dataDir, platform::Prefs::DEFAULT_BUSY_TIMEOUT,
+        setup.throwAwayData ? platform::Prefs::Durability::ThrowAway : platform::Prefs::Durability::Durable);
     templates = std::make_unique<platform::TemplateLibrary>(*setup.resources);
     physics = std::make_unique<platform::PhysicsWorld>(scene, *settings);
     tweens = std::make_unique<platform::Tweens>(scene);

@@ -48,6 +48,8 @@ public:
         platform::PointerSource* pointer = nullptr;  // may be null: no interface clicks
         std::shared_ptr<platform::Resources> resources;
         std::filesystem::path dataDir;
+        // The data folder is deleted when the run ends: saves need not wait for the disk.
+        bool throwAwayData = false;
         int testLevel = 0;
         // A player's level file played instead of the game's levels (LevelSource); empty: none.
         std::filesystem::path levelFile;

@@ -36,6 +36,21 @@ TEST_F(GameFixture, FirstStartPlaysLevelOneWithItsTip) {
     EXPECT_EQ(CountAnalytics("{\"event\":\"level_start\",\"level\":1"), 1);
 }
 
+// A headless run's own data folder is deleted at its end: its saves need not wait for the disk.
+TEST_F(GameFixture, OnlyARunOnAThrowAwayDataFolderSavesWithoutWaitingForTheDisk) {
+    Start(1);
+    EXPECT_TRUE(session->Prefs().SyncsEveryWrite());
+    session.reset();
+    GameSessionOptions options;
+    options.resourcesDir = resources;
+    options.dataDir = data;
+    options.throwAwayData = true;
+    session = std::make_unique<GameSession>(options);
+    std::string error;
+    ASSERT_TRUE(session->Start(error)) << error;
+    EXPECT_FALSE(session->Prefs().SyncsEveryWrite());
+}
+
 TEST_F(GameFixture, ATestLevelPlaysItsFileWithoutTouchingSavedProgress) {
     UseLevelCount(40);
     Start(41);

@@ -95,6 +95,23 @@ TEST_F(PrefsTest, ValuesRoundTripAndSurviveReopen) {
     EXPECT_EQ(log.Lines(), 0) << log.Text();
 }
 
+// A store whose folder is deleted at exit saves as well but does not wait for
+// the disk on each save; a real one does.
+TEST_F(PrefsTest, OnlyADurableStoreWaitsForTheDiskOnEverySave) {
+    {
+        Prefs prefs(dir);
+        EXPECT_TRUE(prefs.SyncsEveryWrite());
+        ASSERT_TRUE(prefs.SetInt("myCoin", 50));
+    }
+    {
+        Prefs prefs(dir, Prefs::DEFAULT_BUSY_TIMEOUT, Prefs::Durability::ThrowAway);
+        EXPECT_FALSE(prefs.SyncsEveryWrite());
+        EXPECT_EQ(prefs.GetInt("myCoin"), 50);
+        ASSERT_TRUE(prefs.SetInt("myCoin", 60));
+    }
+    EXPECT_EQ(Prefs(dir).GetInt("myCoin"), 60);
+}
+
 TEST_F(PrefsTest, OverwriteKeepsOnlyTheLastValue) {
     Prefs prefs(dir);
     ASSERT_TRUE(prefs.SetInt("myCoin", 50));

@@ -134,9 +134,10 @@ std::string Prefs::Connection::UnsavedKeys() const {
     return keys;
 }
 
-Prefs::Prefs(const fs::path& dataDir, std::chrono::milliseconds busyTimeout)
+Prefs::Prefs(const fs::path& dataDir, std::chrono::milliseconds busyTimeout, Durability durability)
     : connection(std::make_unique<Connection>()) {
     PrefsFile& f = connection->file;
+    const bool syncEveryCommit = durability == Durability::Durable;
     const std::string fallback = "; preferences are kept in memory for this run";
     if (dataDir.empty()) {
         Log::Error("Prefs: no data directory" + fallback);
@@ -152,7 +153,7 @@ Prefs::Prefs(const fs::path& dataDir, std::chrono::milliseconds busyTimeout)
     }
     const fs::path path = dataDir / FILE_NAME;
     std::string problem;
-    const PrefsFile::OpenCheck check = f.Open(path, busyTimeout, problem);
+    const PrefsFile::OpenCheck check = f.Open(path, busyTimeout, syncEveryCommit, problem);
     if (check == PrefsFile::OpenCheck::Ok) {
         return;
     }
@@ -170,7 +171,7 @@ Prefs::Prefs(const fs::path& dataDir, std::chrono::milliseconds busyTimeout)
         return;
     }
     std::string freshProblem;
-    if (f.Open(path, busyTimeout, freshProblem) != PrefsFile::OpenCheck::Ok) {
+    if (f.Open(path, busyTimeout, syncEveryCommit, freshProblem) != PrefsFile::OpenCheck::Ok) {
         Log::Error("Prefs: " + path.string() + " was damaged (" + problem + "), moved aside to " + aside.string() +
                    ", and a fresh file cannot be opened (" + freshProblem + ")" + fallback);
         f.OpenInMemory();
@@ -351,5 +352,7 @@ bool Prefs::InMemory() const { return Live().file.InMemory(); }
 bool Prefs::HasUnsaved() const { return Live().HasUnsaved(); }
 
 const fs::path& Prefs::FilePath() const { return Live().file.FilePath(); }
+
+bool Prefs::SyncsEveryWrite() const { return !InMemory() && Live().file.SyncsEveryCommit(); }
 
 }  // namespace inkloop::platform

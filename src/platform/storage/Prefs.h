@@ -42,9 +42,14 @@ public:
     // How long a write waits for another copy of the game to finish its own.
     static constexpr std::chrono::milliseconds DEFAULT_BUSY_TIMEOUT{5000};
 
+    // How a save holds: Durable waits for the disk on every commit, so a returned
+    // write survives a power cut; ThrowAway, for a folder deleted at exit, does not.
+    enum class Durability { Durable, ThrowAway };
+
     // Opens, or creates together with the directory, dataDir / FILE_NAME. An empty
     // dataDir means there is nowhere to save: the store lives in memory.
-    explicit Prefs(const std::filesystem::path& dataDir, std::chrono::milliseconds busyTimeout = DEFAULT_BUSY_TIMEOUT);
+    explicit Prefs(const std::filesystem::path& dataDir, std::chrono::milliseconds busyTimeout = DEFAULT_BUSY_TIMEOUT,
+                   Durability durability = Durability::Durable);
     ~Prefs();
     Prefs(const Prefs&) = delete;
     Prefs& operator=(const Prefs&) = delete;
@@ -77,6 +82,8 @@ public:
     [[nodiscard]] bool HasUnsaved() const;
     // The database file, empty when in memory.
     [[nodiscard]] const std::filesystem::path& FilePath() const;
+    // Whether each save waits for the disk (a durable store on a file).
+    [[nodiscard]] bool SyncsEveryWrite() const;
 
 private:
     friend class PrefsBatch;

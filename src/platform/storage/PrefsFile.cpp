@@ -71,11 +71,17 @@ std::string PrefsFile::Where() const { return filePath.empty() ? "memory" : file
 
 std::string PrefsFile::Error() const { return sqlite3_errmsg(db); }
 
+bool PrefsFile::SyncsEveryCommit() const {
+    std::string level;
+    return db != nullptr && QueryText(db, "PRAGMA synchronous", level) == SQLITE_OK && level == "2";
+}
+
 long long PrefsFile::MaxValueBytes() const { return sqlite3_limit(db, SQLITE_LIMIT_LENGTH, -1); }
 
 bool PrefsFile::Exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
-PrefsFile::OpenCheck PrefsFile::Open(const fs::path& file, std::chrono::milliseconds busyTimeout, std::string& problem) {
+PrefsFile::OpenCheck PrefsFile::Open(const fs::path& file, std::chrono::milliseconds busyTimeout,
+                                     bool syncEveryCommit, std::string& problem) {
     const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         problem = db ? Error() : sqlite3_errstr(rc);
@@ -96,7 +102,7 @@ PrefsFile::OpenCheck PrefsFile::Open(const fs::path& file, std::chrono::millisec
     if (const OpenCheck content = CheckContent(needsTable, problem); content != OpenCheck::Ok) {
         return content;
     }
-    if (const OpenCheck journal = UseWriteAheadLog(problem); journal != OpenCheck::Ok) {
+    if (const OpenCheck journal = UseWriteAheadLog(syncEveryCommit, problem); journal != OpenCheck::Ok) {
         return journal;
     }
     if (needsTable && !Exec(TABLE_SQL)) {
@@ -110,7 +116,15 @@ PrefsFile::OpenCheck PrefsFile::Open(const fs::path& file, std::chrono::millisec
     return OpenCheck::Ok;
 }
 
-PrefsFile::OpenCheck PrefsFile::UseWriteAheadLog(std::string& problem) {
+PrefsFile::OpenCheck PrefsFile::UseWriteAheadLog(bool syncEveryCommit, std::string& problem) {
+    // FULL syncs the log on every commit: a returned write survives a power cut too.
+    // A folder thrown away at exit needs none of that: OFF leaves it to the system,
+    // from the switch to the log on.
+    const char* sync = syncEveryCommit ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = OFF";
+    if (const int rc = sqlite3_exec(db, sync, nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+        problem = Error();
+        return Classify(rc);
+    }
     std::string mode;
     if (const int journal = QueryText(db, "PRAGMA journal_mode = WAL", mode); journal != SQLITE_OK) {
         problem = Error();
@@ -119,11 +133,6 @@ PrefsFile::OpenCheck PrefsFile::UseWriteAheadLog(std::string& problem) {
     if (mode != "wal") {
         problem = "no write-ahead log (journal mode " + mode + ")";
         return OpenCheck::Unusable;
-    }
-    // FULL syncs the log on every commit: a returned write survives a power cut too.
-    if (const int sync = sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr); sync != SQLITE_OK) {
-        problem = Error();
-        return Classify(sync);
     }
     return OpenCheck::Ok;
 }

@@ -24,8 +24,10 @@ public:
 
     // Opens or creates the file and readies it for writing. A file that is already
     // there is checked (integrity, schema) before anything is written to it, so a
-    // damaged one is left exactly as it was found. On failure says why in problem.
-    OpenCheck Open(const std::filesystem::path& file, std::chrono::milliseconds busyTimeout, std::string& problem);
+    // damaged one is left exactly as it was found. syncEveryCommit makes each
+    // commit wait for the disk. On failure says why in problem.
+    OpenCheck Open(const std::filesystem::path& file, std::chrono::milliseconds busyTimeout, bool syncEveryCommit,
+                   std::string& problem);
     void OpenInMemory();
     void Close();
 
@@ -37,6 +39,8 @@ public:
     [[nodiscard]] const std::filesystem::path& FilePath() const { return filePath; }
     [[nodiscard]] std::string Where() const;
     [[nodiscard]] std::string Error() const;
+    // Whether each commit waits for the disk (SQLite's synchronous level FULL).
+    [[nodiscard]] bool SyncsEveryCommit() const;
     // The longest text or blob SQLite will bind.
     [[nodiscard]] long long MaxValueBytes() const;
 
@@ -52,7 +56,7 @@ public:
 
 private:
     OpenCheck CheckContent(bool& needsTable, std::string& problem);
-    OpenCheck UseWriteAheadLog(std::string& problem);
+    OpenCheck UseWriteAheadLog(bool syncEveryCommit, std::string& problem);
     bool Prepare();
 
     sqlite3* db = nullptr;
