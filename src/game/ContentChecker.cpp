@@ -59,6 +59,7 @@ std::vector<std::string> ContentChecker::Check() {
     defects.clear();
     CheckSettings();
     CheckTemplates();
+    templatesReported = true;
     CheckLevels();
     CheckAssets();
     return defects;
@@ -200,7 +201,9 @@ void ContentChecker::CheckPlacements(const std::string& source, std::optional<st
     }
     LevelChecker level(
         source, [this](const std::string& templateName) { return TemplateNamed(templateName); },
-        [this](const std::string& templateName) { return resources.Find(templateName, {".xml"}).has_value(); });
+        [this](const std::string& templateName) {
+            return templatesReported && resources.Find(templateName, {".xml"}).has_value();
+        });
     for (std::string& defect : level.Check(*placements)) {
         Report(std::move(defect));
     }
@@ -208,6 +211,7 @@ void ContentChecker::CheckPlacements(const std::string& source, std::optional<st
 
 std::vector<std::string> ContentChecker::CheckLevelFile(const std::filesystem::path& levelFile) {
     defects.clear();
+    templatesReported = false;
     std::string error;
     auto text = PlayerLevelFiles::Read(levelFile, error);
     CheckPlacements(levelFile.string(), std::move(text), error);

@@ -55,6 +55,9 @@ private:
     const platform::Resources& resources;
     std::vector<std::string> defects;
     std::map<std::string, std::unique_ptr<platform::Template>> templates;
+    // This check lists every template's own defects, so a level that places a
+    // malformed one need not list it again.
+    bool templatesReported = false;
 };
 
 }  // namespace inkloop

@@ -142,6 +142,12 @@ TEST_F(GameFixture, ATemplateThatFailsIsTheOneReportForIt) {
     EXPECT_TRUE(Lists(defects, "Prefabs/Lines/FinalRing.xml:1:"));
     EXPECT_TRUE(Lists(defects, "Levels/2.xml:") && Lists(defects, "Lines_Final_1: template Prefabs/Lines/Gone not found"));
     EXPECT_EQ(defects.size(), 2u) << ::testing::PrintToString(defects);
+
+    // A single level file is checked without the templates: there the level says it.
+    const std::filesystem::path own = root / "own.xml";
+    std::ofstream(own) << Read("Levels/1.xml");
+    platform::Resources content(resources);
+    EXPECT_TRUE(Lists(ContentChecker(content).CheckLevelFile(own), "template Prefabs/Lines/FinalRing not found"));
 }
 
 TEST_F(GameFixture, ALinkOutOfTheFolderIsNoTemplate) {
