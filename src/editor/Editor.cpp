@@ -7,6 +7,7 @@
 #include "editor/EditorPalette.h"
 #include "editor/EditorPanels.h"
 #include "game/LevelProof.h"
+#include "game/GameContext.h"
 #include "game/GameGlobalStatic.h"
 #include "game/GameManager.h"
 #include "game/LevelSource.h"
@@ -69,7 +70,11 @@ void Editor::BuildPanels() {
     actions.remove = [this] { DeleteSelected(); };
     actions.playTest = [this] { TogglePlayTest(); };
     actions.palette = [this](int entry) { Arm(entry); };
-    actions.theme = [this] { EditConfig([](LevelConfig& c) { c.theme = (c.theme + 1) % 4; }); };
+    // The scene's theme (0), then each of the content's themes in turn.
+    actions.theme = [this] {
+        const int themes = static_cast<int>(GameContext::Resources().List("ThemeConfigs", ".xml").size());
+        EditConfig([themes](LevelConfig& c) { c.theme = (c.theme + 1) % (themes + 1); });
+    };
     actions.startRing = [this] { EditConfig([](LevelConfig& c) { c.initLineStatic = !c.initLineStatic; }); };
     actions.finalRing = [this] { EditConfig([](LevelConfig& c) { c.finalLineStatic = !c.finalLineStatic; }); };
     actions.birdStatus = [this] { EditConfig([](LevelConfig& c) { c.initPlayerStatus = c.initPlayerStatus % 4 + 1; }); };

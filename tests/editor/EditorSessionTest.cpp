@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 #include "support/GameBinary.h"
 
 namespace fs = std::filesystem;
@@ -11,7 +13,8 @@ namespace {
 
 struct EditorSessionTest : ::testing::Test {
     void SetUp() override {
-        folder = fs::temp_directory_path() / "inkloop-editor-session";
+        // One a process: test runs of other checkouts may run beside this one.
+        folder = fs::temp_directory_path() / ("inkloop-editor-session-" + std::to_string(::getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder / "data");
     }

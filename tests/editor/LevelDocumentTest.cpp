@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "game/LevelFileWriter.h"
 #include "platform/content/DataAsset.h"
 #include "support/ShippedLevels.h"
@@ -26,7 +28,8 @@ void Write(const fs::path& file, const std::string& text) { std::ofstream(file, 
 struct LevelDocumentTest : ::testing::Test {
     void SetUp() override {
         folder = fs::temp_directory_path() /
-                 ("inkloop-doc-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("inkloop-doc-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                  std::to_string(::getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder);
     }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -62,7 +64,8 @@ TEST(ReplayRecorder, WritesWhatThePointerDidAsAReplayThatReadsBackExactly) {
 
 // A wide window plays in a column: the column's pixels are the replay's 1080 x 1920.
 TEST(ReplayRecorder, AScreenAreaIsWhatTheReplaySpans) {
-    const auto file = std::filesystem::temp_directory_path() / "inkloop-recorder-area.replay";
+    const auto file =
+        std::filesystem::temp_directory_path() / ("inkloop-recorder-area-" + std::to_string(::getpid()) + ".replay");
     PointerSource source;
     {
         ReplayRecorder recorder(source, [] { return 0.5; });
