@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -44,12 +45,19 @@ protected:
     }
 
     void Start(int testLevel = 0, const std::string& ads = "ready") {
+        StartWith([&](inkloop::GameSessionOptions& options) {
+            options.testLevel = testLevel;
+            options.adsMode = ads;
+        });
+    }
+
+    // A session on the scratch content and data folder, with what else `set` chooses.
+    void StartWith(const std::function<void(inkloop::GameSessionOptions&)>& set) {
         inkloop::GameSessionOptions options;
         options.resourcesDir = resources;
         options.dataDir = data;
-        options.testLevel = testLevel;
-        options.adsMode = ads;
         options.gameProgram = gameProgram;
+        set(options);
         session = std::make_unique<inkloop::GameSession>(options);
         std::string error;
         ASSERT_TRUE(session->Start(error)) << error;

@@ -41,13 +41,7 @@ TEST_F(GameFixture, OnlyARunOnAThrowAwayDataFolderSavesWithoutWaitingForTheDisk)
     Start(1);
     EXPECT_TRUE(session->Prefs().SyncsEveryWrite());
     session.reset();
-    GameSessionOptions options;
-    options.resourcesDir = resources;
-    options.dataDir = data;
-    options.throwAwayData = true;
-    session = std::make_unique<GameSession>(options);
-    std::string error;
-    ASSERT_TRUE(session->Start(error)) << error;
+    StartWith([](GameSessionOptions& options) { options.throwAwayData = true; });
     EXPECT_FALSE(session->Prefs().SyncsEveryWrite());
 }
 
