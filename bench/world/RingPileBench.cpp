@@ -23,27 +23,20 @@
 #include <vector>
 
 #include "game/Constants.h"
-#include "game/GameContext.h"
-#include "game/GameGlobalStatic.h"
 #include "platform/content/Resources.h"
 #include "platform/content/Template.h"
 #include "platform/core/EngineSystem.h"
-#include "platform/core/FrameLoop.h"
+#include "platform/core/Layers.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/nav/NavSettings.h"
 #include "platform/nav/PathGraph.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/PhysicsComponents.h"
-#include "platform/physics/PhysicsSettings.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/render/RenderComponents.h"
-#include "platform/timectl/TimeComponents.h"
 #include "platform/timectl/TimedBody.h"
+#include "support/WorldScene.h"
 #include "world/DotLine.h"
-#include "world/LevelLoseRequests.h"
 #include "world/PathGraphRequests.h"
-#include "world/WorldComponents.h"
 
 namespace {
 
@@ -102,50 +95,28 @@ platform::NavSettings ShippedNavigation(const platform::Resources& resources) {
     return platform::NavSettings::Load(resources.Root() / "Settings/Navigation.xml", error).value();
 }
 
+// The world the tests play (test::WorldScene) with the walking graph and a
+// step timer on either side of the physics world.
 class RingScene {
 public:
     RingScene()
-        : resources(INKLOOP_SOURCE_DIR "/resources"),
-          physics(scene, platform::PhysicsSettings::Load(resources)),
-          graph(physics, ShippedNavigation(resources)),
-          loop(scene),
-          templates(resources),
-          before(stepStarted, {}),
-          after(stepStarted, {&physics, &step, &box2d}) {
-        platform::RegisterPhysicsComponents();
-        platform::RegisterRenderComponents();
-        platform::RegisterTimeComponents();
-        WorldComponents::Register();
-        scene.MakeActive();
-        scene.AddSystem(before);
-        scene.AddSystem(physics);
-        scene.AddSystem(after);
-        scene.AddSystem(graph);
+        : before(stepStarted, {}),
+          world(INK, &before),
+          after(stepStarted, {&world.physics, &step, &box2d}),
+          graph(world.physics, ShippedNavigation(world.resources)) {
+        world.scene.AddSystem(after);
+        world.scene.AddSystem(graph);
         graph.SetVisibleWorld(VISIBLE_WORLD);
         PathGraphRequests::updateWithinBounds = [this](const platform::NavBounds& bounds) {
             graph.UpdateBounds(bounds);
         };
-        GameContext::Services services;
-        services.scene = &scene;
-        services.resources = &resources;
-        services.templates = &templates;
-        GameContext::Bind(services);
-        GameGlobalStatic::gameState = GAME_STATE::BEGIN;
-        GameGlobalStatic::drawColor = {0.17f, 0.17f, 0.17f, 1.0f};
-        GameGlobalStatic::transparentLineColor = {0.17f, 0.17f, 0.17f, 0.0f};
-        LevelLoseRequests::lose = [] {};
-        env = scene.CreateObject("Env");
     }
 
     ~RingScene() {
-        scene.Clear();
-        scene.RemoveSystem(graph);
-        scene.RemoveSystem(after);
-        scene.RemoveSystem(physics);
-        scene.RemoveSystem(before);
-        GameContext::Unbind();
+        world.scene.Clear();
+        world.scene.RemoveSystem(graph);
+        world.scene.RemoveSystem(after);
         PathGraphRequests::updateWithinBounds = nullptr;
-        LevelLoseRequests::lose = nullptr;
     }
 
     // A floor of the given inner width with walls, its top at FLOOR_TOP.
@@ -157,8 +128,8 @@ public:
 
     // As a level places a ring and the level start adopts it, made dynamic.
     bool Ring(int index, Vec3 position, std::string& error) {
-        auto ring = templates.Load("Prefabs/Lines/Ring", error);
-        Ref<SceneObject> object = ring ? ring->Instantiate(scene, env.Get(), position, {}, error) : nullptr;
+        auto ring = world.templates.Load("Prefabs/Lines/Ring", error);
+        Ref<SceneObject> object = ring ? ring->Instantiate(world.scene, world.env.Get(), position, {}, error) : nullptr;
         if (!object) {
             return false;
         }
@@ -175,11 +146,10 @@ public:
         const int frames = static_cast<int>(VIRTUAL_SECONDS / FRAME + 0.5);
         for (int i = 0; i < frames; ++i) {
             const auto frameStarted = Clock::now();
-            realNow += FRAME;
-            loop.RunFrame(FRAME, realNow);
+            world.Frame();
             const auto frameEnded = Clock::now();
             frame.Add(std::chrono::duration<double>(frameEnded - frameStarted).count());
-            maxContacts = std::max(maxContacts, physics.Stats().contacts);
+            maxContacts = std::max(maxContacts, world.physics.Stats().contacts);
             if (std::chrono::duration<double>(frameEnded - started).count() > MAX_WALL_SECONDS) {
                 break;
             }
@@ -189,29 +159,25 @@ public:
     Figures box2d;
     Figures step;
     Figures frame;
-    double realNow = 0.0;
     int maxContacts = 0;
 
-    platform::PhysicsWorld& Physics() { return physics; }
+    platform::PhysicsWorld& Physics() { return world.physics; }
 
 private:
     void Obstacle(const std::string& name, platform::Vec2 at, platform::Vec2 size) {
-        Ref<SceneObject> object = scene.CreateObject(name, env.Get());
+        Ref<SceneObject> object = world.scene.CreateObject(name, world.env.Get());
         object->SetLayer(platform::Layers::NameToLayer(Constants::OBSTACLE));
         object->GetTransform().SetPosition(at);
         object->AddComponent<platform::BoxCollider>()->SetSize(size);
     }
 
-    platform::Scene scene;
-    platform::Resources resources;
-    platform::PhysicsWorld physics;
-    platform::PathGraph graph;
-    platform::FrameLoop loop;
-    platform::TemplateLibrary templates;
+    static constexpr platform::Color INK{0.17f, 0.17f, 0.17f, 1.0f};
+
     Clock::time_point stepStarted;
     StepClock before;
+    test::WorldScene world;
     StepClock after;
-    Ref<SceneObject> env;
+    platform::PathGraph graph;
 };
 
 enum class Layout { Piled, SideBySide };
