@@ -171,7 +171,7 @@ std::string Editor::ProofText() const {
     }
     const LevelProof::Status status = proof->StatusOf(document.LevelPath());
     switch (status.state) {
-        case LevelProof::State::Proven: return "Proven";
+        case LevelProof::State::Proven: return document.IsModified() ? "Proven as last saved" : "Proven";
         case LevelProof::State::Checking: return "Checking...";
         case LevelProof::State::NotProven: return "Not proven: " + status.error;
         case LevelProof::State::NotChecked: break;
