@@ -14,6 +14,7 @@ const std::array<PaletteEntry, EditorPalette::ENTRY_COUNT>& EditorPalette::Entri
         {"Box", "Sprites/UI/Editor/Box", "Box", "Obstacles_Box", {2, 0.5f, 1}, true, false},
         {"Loose box", "Sprites/UI/Editor/LooseBox", "BoxDynamic", "Obstacles_BoxDynamic", {1, 1, 1}, true, false},
         {"Loose ball", "Sprites/UI/Editor/LooseBall", "CircleDynamic", "Obstacles_CircleDynamic", {0.5f, 0.5f, 1}},
+        {"Light ball", "Sprites/UI/Editor/LightBall", "BallLight", "Obstacles_BallLight", {0.5f, 0.5f, 1}},
         {"Platform", "Sprites/UI/Editor/Platform", "MovingPlatform", "Platforms_MovingPlatform", {1, 1, 1}},
         {"Lift", "Sprites/UI/Editor/Lift", "MovingPlatformVertical", "Platforms_MovingPlatformVertical", {1, 1, 1}},
         {"Stopper", "Sprites/UI/Editor/Stopper", "Stopper", "Platforms_Stopper", {1, 1, 1}, true, false},

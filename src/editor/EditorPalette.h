@@ -25,7 +25,7 @@ struct PaletteEntry {
 
 class EditorPalette final {
 public:
-    static constexpr int ENTRY_COUNT = 13;
+    static constexpr int ENTRY_COUNT = 14;
     [[nodiscard]] static const std::array<PaletteEntry, ENTRY_COUNT>& Entries();
     // The entry a placement was made from (by its template and name), or null.
     [[nodiscard]] static const PaletteEntry* EntryOf(const LevelPlacement& placement);

@@ -6,6 +6,7 @@
 
 #include "editor/EditorHost.h"
 #include "editor/EditorPalette.h"
+#include "game/GameManager.h"
 #include "game/GameSession.h"
 #include "platform/core/Scene.h"
 #include "platform/input/PointerSource.h"
@@ -163,6 +164,22 @@ TEST_F(EditorTest, DeleteUndoAndRedoByKeys) {
     Edit().OnKey(platform::DesktopKey::Undo);
     Frames(1);
     EXPECT_EQ(Last().position.x, 0.0f);
+}
+
+// Every palette entry names a template the game builds: a level of one of each is drawn whole.
+TEST_F(EditorTest, EveryPaletteEntryIsBuiltAsInPlay) {
+    const auto& entries = EditorPalette::Entries();
+    for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
+        Edit().Arm(i);
+        ClickWorld({-4.0f + static_cast<float>(i % 5) * 2.0f, 6.0f - static_cast<float>(i / 5) * 4.0f});
+    }
+    ASSERT_EQ(Edit().Document().Placements().size(), entries.size());
+    GameManager* manager = GameManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->env->GetObject().Children().size(), entries.size());
+    for (const LevelPlacement& placement : Edit().Document().Placements()) {
+        EXPECT_NE(EditorPalette::EntryOf(placement), nullptr) << placement.name;
+    }
 }
 
 TEST_F(EditorTest, APressOverThePanelsPlacesNothing) {
