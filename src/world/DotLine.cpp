@@ -1,6 +1,7 @@
 #include "world/DotLine.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "game/Constants.h"
 #include "game/GameContext.h"
@@ -73,6 +74,7 @@ void DotLine::OnDestroy() {
     movingPlatform.Reset();
     polygonCollider2D.Reset();
     bodyPolygonCollider2D.Reset();
+    dotSprites.clear();
     BaseBehaviour::OnDestroy();
 }
 
@@ -278,7 +280,7 @@ void DotLine::DoHideDots() {
         if (isDotDidIn) {
             hasDotInOtherLine = true;
         }
-        ActiveDot(*dots[i], !isDotDidIn);
+        ShowDot(i, !isDotDidIn);
     }
     if (!hasDotInOtherLine && intersectLines.empty()) {
         SetLocalTimeScale(1.0f);
@@ -291,6 +293,36 @@ void DotLine::ActiveDot(SceneObject& dot, bool active) {
         sprite->SetColor(active ? GameGlobalStatic::drawColor : GameGlobalStatic::transparentLineColor);
     }
     dot.SetLayer(active ? dotLayer : dotHideLayer);
+}
+
+// As ActiveDot, writing only what differs: the colour and layer a dot already
+// has stay as they are.
+void DotLine::ShowDot(std::size_t index, bool active) {
+    SceneObject& dot = *dots[index];
+    if (platform::SpriteRenderer* sprite = DotSprite(index)) {
+        const platform::Color wanted = active ? GameGlobalStatic::drawColor : GameGlobalStatic::transparentLineColor;
+        const platform::Color shown = sprite->Color();
+        if (std::memcmp(&shown, &wanted, sizeof wanted) != 0) {
+            sprite->SetColor(wanted);
+        }
+    }
+    const int layer = active ? dotLayer : dotHideLayer;
+    if (dot.Layer() != layer) {
+        dot.SetLayer(layer);
+    }
+}
+
+// The first sprite of the dot, as GetComponent finds it; looked up again when
+// the one kept is gone or belongs to another object.
+platform::SpriteRenderer* DotLine::DotSprite(std::size_t index) {
+    if (dotSprites.size() < dots.size()) {
+        dotSprites.resize(dots.size());
+    }
+    Ref<platform::SpriteRenderer>& kept = dotSprites[index];
+    if (!kept || &kept->GetObject() != dots[index].Get()) {
+        kept = dots[index]->GetComponent<platform::SpriteRenderer>();
+    }
+    return kept.Alive();
 }
 
 void DotLine::AddIntersectLine(const Ref<DotLine>& line) {

@@ -15,6 +15,7 @@
 namespace inkloop::platform {
 class PolygonCollider;
 class SceneObject;
+class SpriteRenderer;
 class Transform;
 }  // namespace inkloop::platform
 
@@ -104,9 +105,14 @@ protected:
 private:
     void SetLocalTimeScale(float scale);
     void AppendDotPositions(std::vector<platform::Vec2>& out) const;
+    void ShowDot(std::size_t index, bool active);
+    platform::SpriteRenderer* DotSprite(std::size_t index);
 
     // intersectlinesPoints prepared for the hiding pass's many questions.
     std::vector<DotLoop> intersectLoops;
+    // The sprite of dots[i], found at its first hiding pass: a pass sets every
+    // dot forty times a second, and mostly to what it already shows.
+    std::vector<platform::Ref<platform::SpriteRenderer>> dotSprites;
     // Layer numbers of "Dot" and "DotHide", looked up once.
     int dotLayer = -1;
     int dotHideLayer = -1;
