@@ -66,6 +66,30 @@ TEST(PhysicsQueries, CircleOverlapsHonourTheMask) {
     EXPECT_EQ(s.world.OverlapCircleAll(between, 2.0f, PhysicsWorld::ALL_LAYERS, 2).size(), 2u);
     EXPECT_EQ(s.world.OverlapCircleAll(between, 2.0f, MaskOf({"Dot"}), 10).size(), 1u);
 
+    // Reaching a box: both the circle and the box must be met, the box by the
+    // collider's bounds. The ground's bounds reach the low box, its body not the
+    // small circle; the dot meets that circle, its bounds not the low box.
+    const auto names = [](const std::vector<Ref<Collider>>& colliders) {
+        std::vector<std::string> out;
+        for (const auto& collider : colliders) {
+            out.push_back(collider->GetObject().Name());
+        }
+        return out;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(names(s.world.OverlapCircleAllReaching(between, 2.0f, PhysicsWorld::ALL_LAYERS,
+                                                     {{-0.3f, 1.9f}, {2.6f, 2.1f}})),
+              (Names{"Dot", "Target"}));
+    EXPECT_EQ(names(s.world.OverlapCircleAllReaching({0.0f, 2.0f}, 0.3f, PhysicsWorld::ALL_LAYERS,
+                                                     {{-5.0f, 0.0f}, {5.0f, 2.0f}})),
+              (Names{"Dot"}));
+    EXPECT_EQ(names(s.world.OverlapCircleAllReaching({0.0f, 2.0f}, 0.3f, PhysicsWorld::ALL_LAYERS,
+                                                     {{-5.0f, 0.0f}, {5.0f, 1.0f}})),
+              Names{});
+    EXPECT_EQ(names(s.world.OverlapCircleAllReaching(between, 2.0f, MaskOf({"Obstacle", "Target"}),
+                                                     {{-10.0f, -10.0f}, {10.0f, 10.0f}})),
+              (Names{"Ground", "Target"}));
+
     EXPECT_TRUE(s.world.OverlapPoint({3.2f, 2.2f}, MaskOf({"Target"})));
     EXPECT_FALSE(s.world.OverlapPoint({3.2f, 2.2f}, MaskOf({"Dot"})));
 }

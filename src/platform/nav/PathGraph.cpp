@@ -1,7 +1,6 @@
 #include "platform/nav/PathGraph.h"
 
 #include <cmath>
-#include <limits>
 #include <utility>
 
 #include "platform/core/ContentLimits.h"
@@ -15,9 +14,7 @@ namespace inkloop::platform {
 
 namespace {
 
-bool Overlaps(const WorldBounds& a, const NavBounds& b) {
-    return a.min.x <= b.maxX && b.minX <= a.max.x && a.min.y <= b.maxY && b.minY <= a.max.y;
-}
+WorldBounds ToWorldBounds(const NavBounds& b) { return {{b.minX, b.minY}, {b.maxX, b.maxY}}; }
 
 }  // namespace
 
@@ -111,16 +108,13 @@ void PathGraph::GatherBlockers(const NavBounds& region) {
     if (navMask == 0) {
         return;
     }
-    // A circle around the region finds every collider that may reach into it; the
-    // physics keeps them in a tree, so this costs far less than walking the scene.
+    // The colliders meeting a circle around the region whose bounds reach into
+    // it. The physics keeps them in a tree, so this costs far less than walking
+    // the scene, and it tests the bounds before the circle.
     const Vec2 center = region.Center();
     const float radius = 0.5f * std::hypot(region.Width(), region.Height());
-    const std::vector<Ref<Collider>> found =
-        physics.OverlapCircleAll(center, radius, navMask, std::numeric_limits<int>::max());
-    for (const Ref<Collider>& collider : found) {
-        if (!Overlaps(collider->Bounds(), region)) {
-            continue;
-        }
+    for (const Ref<Collider>& collider :
+         physics.OverlapCircleAllReaching(center, radius, navMask, ToWorldBounds(region))) {
         AppendBlockers(*collider);
     }
 }

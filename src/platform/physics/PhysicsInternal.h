@@ -21,6 +21,8 @@
 #include "platform/core/Layers.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsSettings.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RaycastHit.h"
@@ -126,8 +128,10 @@ struct ColliderRecord {
     // The world's note that some shape awaits a rebuild; set with shapeDirty
     // (MarkShapeDirty), so a query between steps walks no collider for nothing.
     bool* shapesPending = nullptr;
-    // The last query that found it (OverlapCircle).
+    // The last query that found it (OverlapCircle), and the last that turned
+    // it away for lying outside the box it asked about.
     std::uint64_t queryMark = 0;
+    std::uint64_t outsideMark = 0;
     std::vector<b2Fixture*> fixtures;
     // The collider's object and its ancestors up to the root, to see reparenting.
     std::vector<SceneObject*> ancestry;
@@ -215,8 +219,10 @@ public:
     void SyncForQuery();
 
     [[nodiscard]] std::optional<RaycastHit> Raycast(Vec2 origin, Vec2 direction, float distance, unsigned mask);
+    // `reaching`, when given, keeps only colliders whose Bounds overlap it.
     [[nodiscard]] std::vector<ColliderRecord*> OverlapCircle(Vec2 center, float radius, unsigned mask,
-                                                             std::size_t maxResults);
+                                                             std::size_t maxResults,
+                                                             const WorldBounds* reaching = nullptr);
     [[nodiscard]] std::optional<RaycastHit> BoxCast(Vec2 center, Vec2 size, float angleDegrees, Vec2 direction,
                                                     float distance, unsigned mask);
     [[nodiscard]] bool OverlapPoint(Vec2 point, unsigned mask);
@@ -383,6 +389,13 @@ void QueryWorld(const b2World& world, const b2AABB& box, F f) {
 // The mask bit of a layer; none for a layer number that names no layer (an
 // object given the number of a layer the settings lack).
 inline unsigned LayerBit(int layer) { return layer >= 0 && layer < Layers::MAX_LAYERS ? 1u << layer : 0u; }
+
+// Inline: every query asks it of each collider near the query, thousands a query in a pile of rings.
+inline bool PhysicsWorldImpl::InMask(const ColliderRecord& record, unsigned mask) {
+    // The live layer: a game that moves a dot to a hidden layer queries it at once.
+    const int layer = record.collider->GetObject().Layer();
+    return (mask & LayerBit(layer)) != 0;
+}
 
 inline b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
 inline Vec2 FromB2(b2Vec2 v) { return {v.x, v.y}; }

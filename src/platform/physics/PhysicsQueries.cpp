@@ -29,6 +29,10 @@ b2AABB BoxAround(Vec2 center, float half) {
 // pieces is neither tested again nor looked for in what was found.
 bool Kept(const ColliderRecord& record, std::uint64_t query) { return record.queryMark == query; }
 
+bool Overlaps(const WorldBounds& a, const WorldBounds& b) {
+    return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y;
+}
+
 void Keep(std::vector<ColliderRecord*>& found, ColliderRecord& record, std::uint64_t query) {
     record.queryMark = query;
     found.push_back(&record);
@@ -183,7 +187,7 @@ std::optional<RaycastHit> PhysicsWorldImpl::Raycast(Vec2 origin, Vec2 direction,
 }
 
 std::vector<ColliderRecord*> PhysicsWorldImpl::OverlapCircle(Vec2 center, float radius, unsigned mask,
-                                                             std::size_t maxResults) {
+                                                             std::size_t maxResults, const WorldBounds* reaching) {
     SyncForQuery();
     std::vector<ColliderRecord*> found;
     if (!(radius >= 0.0f) || maxResults == 0) {
@@ -196,16 +200,27 @@ std::vector<ColliderRecord*> PhysicsWorldImpl::OverlapCircle(Vec2 center, float 
     identity.SetIdentity();
     const b2AABB box = BoxAround(center, radius + POINT_BOX);
     const std::uint64_t query = ++queryCount;
+    // A collider is judged once: the cheap box test before the exact ones.
+    auto open = [&](ColliderRecord& record) {
+        if (Kept(record, query) || record.outsideMark == query) {
+            return false;
+        }
+        if (reaching != nullptr && !Overlaps(record.collider->Bounds(), *reaching)) {
+            record.outsideMark = query;
+            return false;
+        }
+        return true;
+    };
     QueryWorld(*world, box, [&](b2Fixture* fixture) {
         ColliderRecord* record = RecordOf(fixture);
-        if (!Kept(*record, query) && InMask(*record, mask) &&
+        if (InMask(*record, mask) && open(*record) &&
             b2TestOverlap(&circle, 0, fixture->GetShape(), 0, identity, fixture->GetBody()->GetTransform())) {
             Keep(found, *record, query);
         }
         return true;
     });
     ForEachShapeOnly(box, mask, [&](ColliderRecord& record, const b2Shape& shape, const b2Transform& xf) {
-        if (!Kept(record, query) && b2TestOverlap(&circle, 0, &shape, 0, identity, xf)) {
+        if (open(record) && b2TestOverlap(&circle, 0, &shape, 0, identity, xf)) {
             Keep(found, record, query);
         }
         return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <chrono>
+#include <limits>
 
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
@@ -38,6 +39,16 @@ std::vector<Ref<Collider>> PhysicsWorld::OverlapCircleAll(Vec2 center, float rad
         return result;
     }
     for (ColliderRecord* record : impl->OverlapCircle(center, radius, mask, static_cast<std::size_t>(maxResults))) {
+        result.push_back(record->collider->SelfRef<Collider>());
+    }
+    return result;
+}
+
+std::vector<Ref<Collider>> PhysicsWorld::OverlapCircleAllReaching(Vec2 center, float radius, unsigned mask,
+                                                                  const WorldBounds& reaching) {
+    std::vector<Ref<Collider>> result;
+    for (ColliderRecord* record :
+         impl->OverlapCircle(center, radius, mask, std::numeric_limits<std::size_t>::max(), &reaching)) {
         result.push_back(record->collider->SelfRef<Collider>());
     }
     return result;
@@ -241,12 +252,6 @@ PhysicsStats PhysicsWorldImpl::Stats() const {
     stats.proxies = world->GetProxyCount();
     stats.contacts = world->GetContactCount();
     return stats;
-}
-
-bool PhysicsWorldImpl::InMask(const ColliderRecord& record, unsigned mask) {
-    // The live layer: a game that moves a dot to a hidden layer queries it at once.
-    const int layer = record.collider->Layer();
-    return (mask & LayerBit(layer)) != 0;
 }
 
 }  // namespace inkloop::platform

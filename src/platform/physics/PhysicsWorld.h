@@ -9,6 +9,7 @@
 #include "platform/core/Ref.h"
 #include "platform/physics/PhysicsSettings.h"
 #include "platform/physics/RaycastHit.h"
+#include "platform/physics/WorldBounds.h"
 
 namespace inkloop::platform {
 
@@ -68,6 +69,10 @@ public:
     // Up to maxResults colliders overlapping the circle, in the order they joined the world.
     [[nodiscard]] std::vector<Ref<Collider>> OverlapCircleAll(Vec2 center, float radius, unsigned mask,
                                                               int maxResults);
+    // What OverlapCircleAll finds, without limit, less the colliders whose
+    // Bounds miss `reaching`; those cost no exact test against the circle.
+    [[nodiscard]] std::vector<Ref<Collider>> OverlapCircleAllReaching(Vec2 center, float radius, unsigned mask,
+                                                                      const WorldBounds& reaching);
     // The first collider a box (size, turned by angleDegrees) meets when moved
     // from center along direction by up to distance. A box that starts
     // overlapping one hits it at distance 0, at its centre.
