@@ -71,6 +71,8 @@ void DotLine::OnDestroy() {
     // keep objects alive in a cycle are dropped.
     intersectLines.clear();
     intersectlinesPoints.clear();
+    pointLines.clear();
+    intersectLoops.clear();
     movingPlatform.Reset();
     polygonCollider2D.Reset();
     bodyPolygonCollider2D.Reset();
@@ -247,10 +249,12 @@ void DotLine::UpdateLineGraph() {
 
 void DotLine::UpdateLinesPoints() {
     std::size_t used = 0;
+    pointLines.clear();
     for (const auto& line : intersectLines) {
         if (!line || !line->GetObject().ActiveInHierarchy()) {
             continue;
         }
+        pointLines.push_back(line.Get());
         // Inner lists are reused from pass to pass; this runs every 0.025 s.
         if (used == intersectlinesPoints.size()) {
             intersectlinesPoints.emplace_back();
@@ -264,9 +268,9 @@ void DotLine::UpdateLinesPoints() {
 
 void DotLine::DoHideDots() {
     UpdateLinesPoints();
-    intersectLoops.resize(intersectlinesPoints.size());
+    intersectLoops.clear();
     for (std::size_t k = 0; k < intersectlinesPoints.size(); ++k) {
-        intersectLoops[k].Assign(intersectlinesPoints[k]);
+        intersectLoops.push_back(&pointLines[k]->LoopOf(intersectlinesPoints[k]));
     }
     hasDotInOtherLine = false;
     lineDots.clear();
@@ -276,7 +280,7 @@ void DotLine::DoHideDots() {
         // The first loop that holds the dot decides; DotLoop answers as
         // Helper::IsPointInPolygon does on the same points.
         isDotDidIn = std::any_of(intersectLoops.begin(), intersectLoops.end(),
-                                 [this](const DotLoop& loop) { return loop.Contains(dotPos); });
+                                 [this](const DotLoop* loop) { return loop->Contains(dotPos); });
         if (isDotDidIn) {
             hasDotInOtherLine = true;
         }
@@ -286,6 +290,13 @@ void DotLine::DoHideDots() {
         SetLocalTimeScale(1.0f);
         ResetMovingPlatformSpeed();
     }
+}
+
+// The loop answers from the points alone, so one built from the same points,
+// bit for bit, by another line's pass answers as a fresh one would.
+const DotLoop& DotLine::LoopOf(std::span<const Vec2> points) {
+    ownLoop.Assign(points);
+    return ownLoop;
 }
 
 void DotLine::ActiveDot(SceneObject& dot, bool active) {

@@ -105,11 +105,18 @@ protected:
 private:
     void SetLocalTimeScale(float scale);
     void AppendDotPositions(std::vector<platform::Vec2>& out) const;
+    [[nodiscard]] const DotLoop& LoopOf(std::span<const platform::Vec2> points);
     void ShowDot(std::size_t index, bool active);
     platform::SpriteRenderer* DotSprite(std::size_t index);
 
-    // intersectlinesPoints prepared for the hiding pass's many questions.
-    std::vector<DotLoop> intersectLoops;
+    // The loop of this line's dots, built for the hiding passes of the lines
+    // it overlaps: each pass hands it the points it read, so the index is made
+    // once for all of them while the line stands still between their passes.
+    DotLoop ownLoop;
+    // The lines whose points intersectlinesPoints holds, and their loops, in
+    // the same order; valid during one hiding pass.
+    std::vector<DotLine*> pointLines;
+    std::vector<const DotLoop*> intersectLoops;
     // The sprite of dots[i], found at its first hiding pass: a pass sets every
     // dot forty times a second, and mostly to what it already shows.
     std::vector<platform::Ref<platform::SpriteRenderer>> dotSprites;
