@@ -1,6 +1,7 @@
 #include "platform/nav/PathGraph.h"
 
 #include <cmath>
+#include <typeinfo>
 #include <utility>
 
 #include "platform/core/ContentLimits.h"
@@ -122,7 +123,10 @@ void PathGraph::GatherBlockers(const NavBounds& region) {
 void PathGraph::AppendBlockers(Collider& collider) {
     const Affine toWorld = collider.GetTransform().LocalToWorldMatrix();
     pieces.clear();
-    if (auto* polygon = dynamic_cast<PolygonCollider*>(&collider)) {
+    // PolygonCollider is final: its exact type says it, without a dynamic_cast
+    // for each of the hundreds of dots a gathering meets.
+    if (typeid(collider) == typeid(PolygonCollider)) {
+        auto* polygon = static_cast<PolygonCollider*>(&collider);
         // Decomposing a long stroke takes milliseconds: its pieces are kept in the
         // collider's own space and only mapped to the world here.
         for (const ShapePiece& local : LocalPieces(*polygon)) {

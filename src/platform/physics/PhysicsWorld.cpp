@@ -49,7 +49,8 @@ std::vector<Ref<Collider>> PhysicsWorld::OverlapCircleAllReaching(Vec2 center, f
     std::vector<Ref<Collider>> result;
     for (ColliderRecord* record :
          impl->OverlapCircle(center, radius, mask, std::numeric_limits<std::size_t>::max(), &reaching)) {
-        result.push_back(record->collider->SelfRef<Collider>());
+        // The record holds it as a Collider already: no cast, as SelfRef would make.
+        result.push_back(record->collider->GetObject().RefTo(record->collider));
     }
     return result;
 }
