@@ -13,6 +13,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/UIElement.h"
+#include "ui/Adapter.h"
 
 namespace inkloop {
 
@@ -95,12 +96,9 @@ void Editor::FollowPlayTest() {
     if (manager->LevelStartCount() != levelStartsSeen) {
         levelStartsSeen = manager->LevelStartCount();
         if (recorder->Open(fs::path(document.ReplayPath()).concat(".part"))) {
-            auto camera = platform::Camera::Main(*setup.scene);
-            const platform::Rect viewport = camera ? camera->Viewport() : platform::Rect{0.0f, 0.0f, 1.0f, 1.0f};
-            const auto width = static_cast<float>(platform::Screen::Width());
-            const auto height = static_cast<float>(platform::Screen::Height());
-            recorder->SetScreenArea({viewport.x * width, viewport.y * height}, viewport.width * width,
-                                    viewport.height * height);
+            const platform::Rect column =
+                Adapter::PlayColumnPixels(platform::Screen::Width(), platform::Screen::Height());
+            recorder->SetScreenArea({column.x, column.y}, column.width, column.height);
         }
     }
     if (manager->WinCount() > winsSeen) {

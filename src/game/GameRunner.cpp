@@ -1,9 +1,5 @@
 #include "game/GameRunner.h"
 
-#include "editor/EditorHost.h"
-
-#include "game/LevelFile.h"
-
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -13,12 +9,14 @@
 #include <unistd.h>
 
 #include "drawing/DotLineFactory.h"
+#include "editor/EditorHost.h"
 #include "game/AudioManager.h"
 #include "game/Constants.h"
 #include "game/GameGlobalStatic.h"
 #include "game/GameManager.h"
 #include "game/GameSession.h"
 #include "game/GameWorld.h"
+#include "game/LevelFile.h"
 #include "game/LevelSource.h"
 #include "game/ProcessThumbnailRenderer.h"
 #include "platform/app/Application.h"
@@ -29,8 +27,10 @@
 #include "platform/input/Replay.h"
 #include "platform/input/ReplayPlayer.h"
 #include "platform/input/ReplayRecorder.h"
+#include "platform/render/Screen.h"
 #include "platform/services/Json.h"
 #include "platform/ui/Canvas.h"
+#include "ui/Adapter.h"
 #include "ui/UIManager.h"
 
 namespace inkloop {
@@ -151,6 +151,13 @@ bool OpenRecorder(const CommandLine& commandLine, GameSession& session,
     recorder = std::make_unique<platform::ReplayRecorder>(session.Pointer(),
                                                           [&session] { return SinceLevelStart(session); });
     return recorder->Open(commandLine.recordFile);
+}
+
+// A window's replay is recorded in the play column's own pixels, as a headless
+// run plays it back, whatever the window's size is now.
+void FollowPlayColumn(platform::ReplayRecorder& recorder) {
+    const platform::Rect column = Adapter::PlayColumnPixels(platform::Screen::Width(), platform::Screen::Height());
+    recorder.SetScreenArea({column.x, column.y}, column.width, column.height);
 }
 
 int ExitCode(const RunResult& run, const CommandLine& commandLine, bool outputsWritten, int stopSignal) {
@@ -342,7 +349,12 @@ int RunWindow(const CommandLine& commandLine, const fs::path& resources) {
             ui->OnDesktopKey(key);
         }
     };
-    callbacks.frame = [&editor](platform::Application&) { editor.AfterFrame(); };
+    callbacks.frame = [&editor, &recorder](platform::Application&) {
+        editor.AfterFrame();
+        if (recorder) {
+            FollowPlayColumn(*recorder);
+        }
+    };
     callbacks.closing = [&editor](platform::Application& app) {
         return editor.OnClosing([&app] { app.RequestQuit(); });
     };

@@ -34,6 +34,13 @@ Adapter::Fit Adapter::FitScreen(int width, int height, float visibleWidth) {
     return fit;
 }
 
+platform::Rect Adapter::PlayColumnPixels(int width, int height) {
+    const platform::Rect viewport = FitScreen(width, height).viewport;
+    const auto w = static_cast<float>(width);
+    const auto h = static_cast<float>(height);
+    return {viewport.x * w, viewport.y * h, viewport.width * w, viewport.height * h};
+}
+
 void Adapter::OnCreate() {
     Adapt();
     const platform::Rect safe = platform::Screen::SafeArea();

@@ -38,6 +38,9 @@ public:
         platform::Rect viewport{0.0f, 0.0f, 1.0f, 1.0f};
     };
     [[nodiscard]] static Fit FitScreen(int width, int height, float devWidth = DEV_WIDTH);
+    // The part of a screen of this size that shows the play column, in pixels:
+    // where a replay's 1080 x 1920 lie (the whole screen unless it is wider than 9:16).
+    [[nodiscard]] static platform::Rect PlayColumnPixels(int width, int height);
 
     static void DeclareFields(platform::FieldSet<Adapter>& fields);
 

@@ -31,6 +31,18 @@ TEST(AdapterFit, PhonesShowTheWholeWidthAndWideWindowsTheWholePlayArea) {
     }
 }
 
+// Where a window's pointer is recorded from: a replay's 1080 x 1920 are the play column.
+TEST(AdapterFit, ThePlayColumnInPixelsIsWhereAReplayLies) {
+    const platform::Rect wide = Adapter::PlayColumnPixels(1380, 960);
+    EXPECT_FLOAT_EQ(wide.x, 420.0f);
+    EXPECT_FLOAT_EQ(wide.y, 0.0f);
+    EXPECT_FLOAT_EQ(wide.width, 540.0f);
+    EXPECT_FLOAT_EQ(wide.height, 960.0f);
+    const platform::Rect phone = Adapter::PlayColumnPixels(540, 960);
+    EXPECT_FLOAT_EQ(phone.x, 0.0f);
+    EXPECT_FLOAT_EQ(phone.width, 540.0f);
+}
+
 TEST(DragThreshold, ScalesFrom160DotsPerInchAndNeverShrinks) {
     EXPECT_EQ(DragThresholdUtil::ScaledThreshold(10, 160.0f), 10);
     EXPECT_EQ(DragThresholdUtil::ScaledThreshold(10, 480.0f), 30);
