@@ -14,7 +14,8 @@
 // box2d_mean <= 0.32; no more than about 2.5x per doubling of rings.
 //
 // A run that has not finished its 10 seconds after MAX_WALL_SECONDS of real
-// time stops there; virtual_s says how far it came.
+// time stops there; virtual_s says how far it came. Every 0.1 s, as the bird
+// does in play, the walking graph is asked whether a path is possible.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -53,6 +54,10 @@ constexpr platform::NavBounds VISIBLE_WORLD{-5.625f, 5.625f, -10.0f, 10.0f};
 constexpr float FLOOR_TOP = -9.0f;
 constexpr float PILE_WIDTH = 9.0f;       // inside the walls
 constexpr float SIDE_BY_SIDE_GAP = 2.5f;  // centre to centre; a ring is 2.1 across
+constexpr int BIRD_QUESTION_FRAMES = 6;    // 0.1 s, the bird's pace
+// A bird on the floor at one wall asking about a target at the other.
+constexpr platform::Vec2 BIRD_AT{-4.0f, FLOOR_TOP + 0.5f};
+constexpr platform::Vec2 BIRD_TARGET{4.0f, FLOOR_TOP + 0.5f};
 
 struct Figures {
     double mean = 0.0;
@@ -147,6 +152,11 @@ public:
         for (int i = 0; i < frames; ++i) {
             const auto frameStarted = Clock::now();
             world.Frame();
+            if (i % BIRD_QUESTION_FRAMES == 0) {
+                // As the bird asks whether its target can be reached; the
+                // graph labels its areas for such questions.
+                benchmark::DoNotOptimize(graph.IsPathPossible(BIRD_AT, BIRD_TARGET));
+            }
             const auto frameEnded = Clock::now();
             frame.Add(std::chrono::duration<double>(frameEnded - frameStarted).count());
             maxContacts = std::max(maxContacts, world.physics.Stats().contacts);

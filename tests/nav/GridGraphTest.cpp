@@ -530,3 +530,30 @@ TEST(GridGraph, SmoothPathOnOpenFloorIsOneStraightLine) {
     const std::vector<Vec2> smooth = graph.SmoothPath(path);
     EXPECT_EQ(smooth, (std::vector<Vec2>{path.front(), path.back()}));
 }
+
+// Many updates before a question, as a frame in a pile of lines makes them:
+// one labelling at the question, and the answers of a full scan. The first
+// update closes a ring, the second opens it again, the third closes it once more.
+TEST(GridGraph, UpdatesLabelOnceWhenNextAsked) {
+    const NavBounds world{-2.0f, 2.0f, -2.0f, 2.0f};
+    const std::vector<NavBlocker> ring = Ring({0.0f, 0.0f}, 0.95f);
+    const NavBounds around = BoundsOf(ring);
+    GridGraph updated(world, SPACING);
+    updated.Scan({});
+    EXPECT_EQ(updated.AreaCount(), 1);
+    const int refreshesBefore = updated.AreaRefreshCount();
+    updated.UpdateBounds(around, ring);
+    updated.UpdateBounds(around, {});
+    updated.UpdateBounds(around, ring);
+    EXPECT_EQ(updated.AreaRefreshCount(), refreshesBefore);
+    const int inside = updated.NodeIndex(20, 20);
+    const int outside = updated.NodeIndex(1, 1);
+    EXPECT_FALSE(updated.IsPathPossible(inside, outside));
+    EXPECT_EQ(updated.AreaRefreshCount(), refreshesBefore + 1);
+
+    GridGraph scanned(world, SPACING);
+    scanned.Scan(ring);
+    ExpectSameGraph(updated, scanned);
+    EXPECT_EQ(updated.AreaCount(), 2);
+    EXPECT_EQ(updated.AreaRefreshCount(), refreshesBefore + 1);  // asked again, nothing changed
+}

@@ -49,7 +49,6 @@ GridGraph::GridGraph(const NavBounds& bounds, float nodeSpacing) : spacing(nodeS
               center.y - static_cast<float>(rows - 1) * 0.5f * spacing};
     blocked.assign(static_cast<size_t>(NodeCount()), 0);
     areas.assign(static_cast<size_t>(NodeCount()), 0);
-    RefreshAreas();
 }
 
 NavBounds GridGraph::GridBounds() const {
@@ -91,7 +90,7 @@ void GridGraph::Scan(std::span<const NavBlocker> blockers) {
     for (const NavBlocker& blocker : blockers) {
         Rasterise(blocker, everything);
     }
-    RefreshAreas();
+    areasStale = true;
 }
 
 void GridGraph::UpdateBounds(const NavBounds& bounds, std::span<const NavBlocker> blockers) {
@@ -111,13 +110,14 @@ void GridGraph::UpdateBounds(const NavBounds& bounds, std::span<const NavBlocker
     }
     // The areas depend on the blocked nodes alone, so when none of the region's
     // nodes changed (a ring that hid no dot, a line at rest) the labels stand.
-    // Otherwise relabelling the whole grid is a few tens of microseconds (see the
-    // benchmark), far cheaper than tracking which areas a local change split or joined.
+    // Otherwise the whole grid is relabelled at the next question: a few tens of
+    // microseconds (see the benchmark), far cheaper than tracking which areas a
+    // local change split or joined.
     auto before = regionBefore.begin();
     for (int row = region.minRow; row <= region.maxRow; ++row, before += width) {
         const auto first = blocked.begin() + NodeIndex(region.minColumn, row);
         if (!std::equal(first, first + width, before)) {
-            RefreshAreas();
+            areasStale = true;
             return;
         }
     }
@@ -140,7 +140,7 @@ void GridGraph::Rasterise(const NavBlocker& blocker, const NodeRange& clip) {
     }
 }
 
-std::uint32_t GridGraph::FindLabelRoot(std::uint32_t label) {
+std::uint32_t GridGraph::FindLabelRoot(std::uint32_t label) const {
     while (labelParents[label] != label) {
         labelParents[label] = labelParents[labelParents[label]];
         label = labelParents[label];
@@ -148,7 +148,15 @@ std::uint32_t GridGraph::FindLabelRoot(std::uint32_t label) {
     return label;
 }
 
-void GridGraph::RefreshAreas() {
+const std::vector<std::uint32_t>& GridGraph::LabelledAreas() const {
+    if (areasStale) {
+        RefreshAreas();
+    }
+    return areas;
+}
+
+void GridGraph::RefreshAreas() const {
+    areasStale = false;
     ++areaRefreshCount;
     // A diagonal move needs both nodes beside it walkable, and those two already join
     // its ends orthogonally; so the areas are exactly the 4-connected components.
@@ -213,7 +221,11 @@ void GridGraph::RefreshAreas() {
 }
 
 bool GridGraph::IsPathPossible(int fromNode, int toNode) const {
-    return IsNode(fromNode) && IsNode(toNode) && areas[fromNode] != 0 && areas[fromNode] == areas[toNode];
+    if (!IsNode(fromNode) || !IsNode(toNode)) {
+        return false;
+    }
+    const std::vector<std::uint32_t>& labels = LabelledAreas();
+    return labels[fromNode] != 0 && labels[fromNode] == labels[toNode];
 }
 
 bool GridGraph::IsPathPossible(Vec2 from, Vec2 to) const {

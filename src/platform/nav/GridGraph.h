@@ -25,13 +25,16 @@ public:
     // every node starts walkable.
     GridGraph(const NavBounds& bounds, float nodeSpacing);
 
-    // Re-evaluates every node against `blockers`, then the areas.
+    // Re-evaluates every node against `blockers`; the areas follow.
     void Scan(std::span<const NavBlocker> blockers);
     // Re-evaluates only the nodes whose circle reaches into `bounds` against
     // `blockers` (those that touch the bounds; others are harmless), then the areas.
     // Nodes elsewhere keep their state, so the result equals a full scan as long as
     // nothing changed outside `bounds`. The areas are relabelled only when a node
-    // of the region changed.
+    // of the region changed, and only when next asked for: a frame in a pile of
+    // lines updates many regions, and the labels are a function of the blocked
+    // nodes alone, so one labelling at the first question answers as one after
+    // every update would.
     void UpdateBounds(const NavBounds& bounds, std::span<const NavBlocker> blockers);
 
     [[nodiscard]] int Columns() const { return columns; }
@@ -52,8 +55,11 @@ public:
 
     [[nodiscard]] bool IsWalkable(int node) const { return IsNode(node) && blocked[node] == 0; }
     // 1 and up for a walkable node; 0 for a blocked one.
-    [[nodiscard]] std::uint32_t Area(int node) const { return IsNode(node) ? areas[node] : 0; }
-    [[nodiscard]] int AreaCount() const { return areaCount; }
+    [[nodiscard]] std::uint32_t Area(int node) const { return IsNode(node) ? LabelledAreas()[node] : 0; }
+    [[nodiscard]] int AreaCount() const {
+        LabelledAreas();
+        return areaCount;
+    }
     // How often the areas were labelled anew; for tests and benchmarks.
     [[nodiscard]] int AreaRefreshCount() const { return areaRefreshCount; }
 
@@ -90,8 +96,10 @@ private:
 
     [[nodiscard]] NodeRange NodesReaching(const NavBounds& bounds) const;
     void Rasterise(const NavBlocker& blocker, const NodeRange& clip);
-    void RefreshAreas();
-    [[nodiscard]] std::uint32_t FindLabelRoot(std::uint32_t label);
+    // The areas, labelled first if a node changed since they last were.
+    [[nodiscard]] const std::vector<std::uint32_t>& LabelledAreas() const;
+    void RefreshAreas() const;
+    [[nodiscard]] std::uint32_t FindLabelRoot(std::uint32_t label) const;
     [[nodiscard]] std::vector<int> FindNodePath(int fromNode, int toNode) const;
     [[nodiscard]] bool CanStep(int column, int row, int stepColumn, int stepRow) const;
 
@@ -101,8 +109,10 @@ private:
     // Centre of node 0.
     Vec2 origin;
     std::vector<std::uint8_t> blocked;
-    std::vector<std::uint32_t> areas;
-    int areaCount = 0;
+    // Labelled on demand (LabelledAreas), hence mutable.
+    mutable std::vector<std::uint32_t> areas;
+    mutable int areaCount = 0;
+    mutable bool areasStale = true;
     // A row's walkable nodes from column `begin` up to, not including, `end`.
     struct Run {
         int row;
@@ -113,10 +123,10 @@ private:
 
     // Runs, provisional area labels and their union-find parents, kept between
     // refreshes so a refresh allocates nothing.
-    std::vector<Run> runs;
-    std::vector<std::uint32_t> labelParents;
-    std::vector<std::uint32_t> labelAreas;
-    int areaRefreshCount = 0;
+    mutable std::vector<Run> runs;
+    mutable std::vector<std::uint32_t> labelParents;
+    mutable std::vector<std::uint32_t> labelAreas;
+    mutable int areaRefreshCount = 0;
     // The region's blocked flags before an update, row by row; kept to allocate nothing.
     std::vector<std::uint8_t> regionBefore;
 };
