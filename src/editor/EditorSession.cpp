@@ -6,13 +6,13 @@
 #include <sstream>
 #include <thread>
 
-#include <stdlib.h>
-
 #include "editor/Editor.h"
 #include "editor/EditorHost.h"
 #include "game/GameSession.h"
 #include "platform/app/DesktopKey.h"
+#include "platform/core/ChildProcess.h"
 #include "platform/core/Log.h"
+#include "platform/core/ScratchFolder.h"
 #include "platform/input/Replay.h"
 #include "platform/input/ReplayPlayer.h"
 #include "platform/services/Json.h"
@@ -27,28 +27,6 @@ constexpr int EXIT_NOT_STARTED = 3;
 constexpr int EXIT_NOT_WRITTEN = 4;  // a screenshot asked for was not written
 constexpr double TAIL_SECONDS = 1.0;  // frames after the last of the replay, for what it set going
 constexpr int PROOF_WAIT_SECONDS = 120;
-
-fs::path SelfExecutable() {
-    std::error_code error;
-    const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    return error ? fs::path("inkloop") : self;
-}
-
-struct ScratchData {
-    ScratchData() {
-        char pattern[] = "/tmp/inkloop-edit-XXXXXX";
-        if (const char* made = mkdtemp(pattern)) {
-            path = made;
-        }
-    }
-    ~ScratchData() {
-        std::error_code error;
-        if (!path.empty()) {
-            fs::remove_all(path, error);
-        }
-    }
-    fs::path path;
-};
 
 std::optional<platform::Replay> LoadSession(const std::string& file) {
     auto replay = platform::Replay::Load(file);
@@ -88,7 +66,7 @@ GameSessionOptions SessionOptions(const CommandLine& commandLine, const fs::path
     options.adsMode = commandLine.ads;
     options.screenWidth = commandLine.screenWidth;
     options.screenHeight = commandLine.screenHeight;
-    options.gameProgram = SelfExecutable();  // proves what the session made
+    options.gameProgram = platform::ChildProcess::ThisProgram();  // proves what the session made
     return options;
 }
 
@@ -131,8 +109,8 @@ bool SaveScreenshot(GameSession& session, const std::string& file) {
 }  // namespace
 
 int RunEditHeadless(const CommandLine& commandLine, const fs::path& resources) {
-    ScratchData scratch;
-    const fs::path data = commandLine.dataDir.empty() ? scratch.path : fs::path(commandLine.dataDir);
+    const platform::ScratchFolder scratch("inkloop-edit");
+    const fs::path data = commandLine.dataDir.empty() ? scratch.Path() : fs::path(commandLine.dataDir);
     GameSession session(SessionOptions(commandLine, resources, data));
     std::string error;
     std::optional<platform::Replay> replay;

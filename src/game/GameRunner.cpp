@@ -6,8 +6,6 @@
 #include <optional>
 #include <sstream>
 
-#include <unistd.h>
-
 #include "drawing/DotLineFactory.h"
 #include "editor/EditorHost.h"
 #include "game/AudioManager.h"
@@ -22,8 +20,10 @@
 #include "platform/app/Application.h"
 #include "platform/app/StopSignals.h"
 #include "platform/content/Resources.h"
+#include "platform/core/ChildProcess.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/core/ScratchFolder.h"
 #include "platform/input/Replay.h"
 #include "platform/input/ReplayPlayer.h"
 #include "platform/input/ReplayRecorder.h"
@@ -39,36 +39,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The running game binary, for the level pictures it makes of itself.
-fs::path SelfExecutable() {
-    std::error_code error;
-    const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    return error ? fs::path("inkloop") : self;
-}
-
 constexpr int EXIT_UNEXPECTED = 1;
 constexpr int EXIT_NOT_STARTED = 3;
 constexpr int EXIT_NOT_WRITTEN = 4;  // a screenshot or recording asked for was not written
 // A run ended by SIGTERM or SIGINT exits with 128 + the signal, as a shell reports it.
 constexpr int EXIT_SIGNAL_BASE = 128;
-
-// A throw-away data folder for a headless run that was given none.
-class ScratchFolder final {
-public:
-    ScratchFolder() {
-        char pattern[] = "/tmp/inkloop-run-XXXXXX";
-        if (const char* made = mkdtemp(pattern)) {
-            path = made;
-        }
-    }
-    ~ScratchFolder() {
-        std::error_code error;
-        if (!path.empty()) {
-            fs::remove_all(path, error);
-        }
-    }
-    fs::path path;
-};
 
 struct RunResult {
     int level = 0;
@@ -181,10 +156,10 @@ int ExitCode(const RunResult& run, const CommandLine& commandLine, bool outputsW
 int RunHeadless(const CommandLine& commandLine, const fs::path& resources) {
     // Before anything starts SDL, which would take the two signals for itself.
     platform::StopSignals stopSignals;
-    ScratchFolder scratch;
+    const platform::ScratchFolder scratch("inkloop-run");
     GameSessionOptions options;
     options.resourcesDir = resources;
-    options.dataDir = commandLine.dataDir.empty() ? scratch.path : fs::path(commandLine.dataDir);
+    options.dataDir = commandLine.dataDir.empty() ? scratch.Path() : fs::path(commandLine.dataDir);
     options.throwAwayData = commandLine.dataDir.empty();
     options.testLevel = commandLine.level;
     options.levelFile = commandLine.levelFile;
@@ -314,11 +289,11 @@ int RunWindow(const CommandLine& commandLine, const fs::path& resources) {
         setup.dataDir = app.DataDir();
         setup.testLevel = commandLine.level;
         setup.levelFile = commandLine.levelFile;
-        setup.gameProgram = SelfExecutable();
+        setup.gameProgram = platform::ChildProcess::ThisProgram();
         setup.adsMode = commandLine.ads;
         setup.adsWaitForClose = true;
         setup.thumbnailRenderer = std::make_shared<ProcessThumbnailRenderer>(
-            SelfExecutable(), content->Root(), LevelFile::CountIn(*content));
+            platform::ChildProcess::ThisProgram(), content->Root(), LevelFile::CountIn(*content));
         world = std::make_unique<GameWorld>(setup);
         std::string error;
         if (!world->Build(error)) {

@@ -20,6 +20,7 @@
 #include "platform/core/ContentLimits.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
+#include "platform/core/ScratchFolder.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Replay.h"
 #include "platform/storage/Prefs.h"
@@ -189,11 +190,12 @@ int PrefsValues(const std::uint8_t* data, std::size_t size) {
         return 0;
     }
     if (data[0] % 8 == 0) {
-        static const std::filesystem::path folder = [] {
-            char pattern[] = "/tmp/inkloop-fuzz-prefs-XXXXXX";
-            const char* made = mkdtemp(pattern);
-            return std::filesystem::path(made != nullptr ? made : "/tmp");
-        }();
+        // One folder for the whole fuzzing run, gone when it ends.
+        static const platform::ScratchFolder scratch("inkloop-fuzz-prefs");
+        const std::filesystem::path& folder = scratch.Path();
+        if (folder.empty()) {
+            return 0;
+        }
         std::error_code ignored;
         for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
             std::filesystem::remove_all(entry.path(), ignored);

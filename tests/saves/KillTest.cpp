@@ -35,6 +35,7 @@
 #include "game/GameSession.h"
 #include "game/GameContext.h"
 #include "platform/core/Log.h"
+#include "platform/core/ScratchFolder.h"
 #include "platform/services/AdListener.h"
 #include "platform/storage/Prefs.h"
 #include "ui/UIManager.h"
@@ -273,9 +274,9 @@ TEST(Kill, SavedStateIsNeverAMix) {
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    std::string pattern = (fs::temp_directory_path() / "inkloop-kill-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const fs::path dataDir = pattern;
+    const platform::ScratchFolder scratch("inkloop-kill");
+    ASSERT_FALSE(scratch.Path().empty());
+    const fs::path dataDir = scratch.Path();
 
     // The session names today's key of the store reward videos when it starts.
     std::string todayKey = std::string(Constants::CACHE_DAY_STORE_AD_PREFIX) + "?";

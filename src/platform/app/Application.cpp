@@ -11,6 +11,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Log.h"
+#include "platform/core/ScratchFolder.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/services/NullHaptics.h"
 #include "platform/storage/Prefs.h"
@@ -77,10 +78,6 @@ Application::Application(ApplicationOptions runOptions, Callbacks runCallbacks)
 
 Application::~Application() {
     Shutdown();
-    if (!throwAwayDir.empty()) {
-        std::error_code error;
-        fs::remove_all(throwAwayDir, error);
-    }
 }
 
 EngineSystem& Application::AddSystem(std::unique_ptr<EngineSystem> system) {
@@ -119,13 +116,12 @@ bool Application::PrepareFolders() {
     if (!options.dataDir.empty()) {
         dataDir = options.dataDir;
     } else if (options.headless) {
-        std::string pattern = (fs::temp_directory_path() / "inkloop-data-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
+        throwAwayData = std::make_unique<ScratchFolder>("inkloop-data");
+        if (throwAwayData->Path().empty()) {
             Log::Error("cannot make a throw-away data folder in " + fs::temp_directory_path().string());
             return false;
         }
-        throwAwayDir = pattern;
-        dataDir = throwAwayDir;
+        dataDir = throwAwayData->Path();
     } else {
         // The storage's rule: $XDG_DATA_HOME/inkloop when that is absolute, else ~/.local/share/inkloop.
         dataDir = Prefs::DefaultDataDir();

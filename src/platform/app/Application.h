@@ -20,6 +20,7 @@ namespace inkloop::platform {
 class AudioSystem;
 class Haptics;
 class RenderSystem;
+class ScratchFolder;
 
 // One run of a scene: owns the Scene, its FrameLoop, the PointerSource, the
 // AudioSystem, the RenderSystem, the haptics device and the engine systems it
@@ -115,7 +116,7 @@ private:
     bool videoStarted = false;
     bool windowSideOpen = false;  // a window run found a display when it was made
     std::filesystem::path dataDir;
-    std::filesystem::path throwAwayDir;
+    std::unique_ptr<ScratchFolder> throwAwayData;  // a headless run given no data folder
     std::chrono::steady_clock::time_point startedAt;
     long frames = 0;
     double realNow = 0.0;

@@ -9,6 +9,12 @@ extern char** environ;
 
 namespace inkloop::platform {
 
+std::filesystem::path ChildProcess::ThisProgram() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path("inkloop") : self;
+}
+
 namespace {
 
 int ExitOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }

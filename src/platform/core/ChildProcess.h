@@ -20,6 +20,10 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
+    // The running program's own file, to start another copy of it ("inkloop"
+    // on the search path when the system cannot say).
+    [[nodiscard]] static std::filesystem::path ThisProgram();
+
     // words[0] is the program's path. False when it cannot start (or one runs).
     [[nodiscard]] bool Start(const std::vector<std::string>& words, const std::filesystem::path& output = {});
     [[nodiscard]] bool IsRunning() const { return child > 0; }
