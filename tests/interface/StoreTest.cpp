@@ -86,7 +86,7 @@ TEST_F(StoreTest, ANewPlayerOwnsTheFirstPencilAndBirdAndSeesThePricesOfTheRest) 
     EXPECT_EQ(Mark(std::string(BIRDS) + "StoreBird_1"), "Used checked");
     int lastPrice = 0;
     for (int n = 2; n <= 6; ++n) {
-        for (const std::string kind : {std::string(PENCILS) + "StorePencil_", std::string(BIRDS) + "StoreBird_"}) {
+        for (const std::string& kind : {std::string(PENCILS) + "StorePencil_", std::string(BIRDS) + "StoreBird_"}) {
             const std::string mark = Mark(kind + std::to_string(n));
             ASSERT_EQ(mark.rfind("price ", 0), 0u) << kind << n;
         }

@@ -149,10 +149,14 @@ std::uint32_t GridGraph::FindLabelRoot(std::uint32_t label) const {
 }
 
 const std::vector<std::uint32_t>& GridGraph::LabelledAreas() const {
+    LabelIfStale();
+    return areas;
+}
+
+void GridGraph::LabelIfStale() const {
     if (areasStale) {
         RefreshAreas();
     }
-    return areas;
 }
 
 void GridGraph::RefreshAreas() const {

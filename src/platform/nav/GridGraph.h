@@ -57,7 +57,7 @@ public:
     // 1 and up for a walkable node; 0 for a blocked one.
     [[nodiscard]] std::uint32_t Area(int node) const { return IsNode(node) ? LabelledAreas()[node] : 0; }
     [[nodiscard]] int AreaCount() const {
-        LabelledAreas();
+        LabelIfStale();
         return areaCount;
     }
     // How often the areas were labelled anew; for tests and benchmarks.
@@ -98,6 +98,7 @@ private:
     void Rasterise(const NavBlocker& blocker, const NodeRange& clip);
     // The areas, labelled first if a node changed since they last were.
     [[nodiscard]] const std::vector<std::uint32_t>& LabelledAreas() const;
+    void LabelIfStale() const;
     void RefreshAreas() const;
     [[nodiscard]] std::uint32_t FindLabelRoot(std::uint32_t label) const;
     [[nodiscard]] std::vector<int> FindNodePath(int fromNode, int toNode) const;
