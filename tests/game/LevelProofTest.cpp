@@ -27,12 +27,8 @@ protected:
     LevelProof MakeProof() const { return LevelProof(INKLOOP_BINARY, resources, data); }
 
     // The shipped level n as the player level NAME, with the solution of level `solution`.
-    fs::path Level(const std::string& name, int n, int solution) {
-        fs::copy_file(resources / ("Levels/" + std::to_string(n) + ".xml"), levels / (name + ".xml"));
-        fs::copy_file(resources / ("LevelConfigs/" + std::to_string(n) + ".xml"), levels / (name + ".config.xml"));
-        fs::copy_file(fs::path(INKLOOP_SOURCE_DIR) / ("tests/solutions/" + std::to_string(solution) + ".replay"),
-                      levels / (name + ".replay"));
-        return levels / (name + ".xml");
+    fs::path Level(const std::string& name, int n, int solution) const {
+        return CopyAsPlayerLevel(levels, name, n, solution);
     }
 
     void Replace(const fs::path& file, const std::string& from, const std::string& to) {

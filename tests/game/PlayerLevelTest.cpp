@@ -30,27 +30,14 @@ protected:
     }
 
     // The shipped level n copied as a player level NAME, with its configuration and solution.
-    fs::path CopyShipped(int n, const std::string& name, bool withConfig = true) {
-        const std::string number = std::to_string(n);
-        fs::copy_file(resources / ("Levels/" + number + ".xml"), levels / (name + ".xml"));
-        if (withConfig) {
-            fs::copy_file(resources / ("LevelConfigs/" + number + ".xml"), levels / (name + ".config.xml"));
-        }
-        fs::copy_file(fs::path(INKLOOP_SOURCE_DIR) / ("tests/solutions/" + number + ".replay"),
-                      levels / (name + ".replay"));
-        return levels / (name + ".xml");
+    fs::path CopyShipped(int n, const std::string& name, bool withConfig = true) const {
+        return CopyAsPlayerLevel(levels, name, n, n, withConfig);
     }
 
     void WriteBeside(const std::string& file, const std::string& text) { std::ofstream(levels / file) << text; }
 
     void StartWithFile(const fs::path& levelFile) {
-        GameSessionOptions options;
-        options.resourcesDir = resources;
-        options.dataDir = data;
-        options.levelFile = levelFile;
-        session = std::make_unique<GameSession>(options);
-        std::string error;
-        ASSERT_TRUE(session->Start(error)) << error;
+        StartWith([&](GameSessionOptions& options) { options.levelFile = levelFile; });
     }
 
     std::string Common() const { return " --resources " + resources.string() + " --data-dir " + data.string(); }

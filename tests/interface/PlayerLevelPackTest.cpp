@@ -17,7 +17,6 @@ namespace fs = std::filesystem;
 namespace {
 constexpr const char* PANEL = "Canvas/LevelSelect";
 constexpr const char* CELLS = "Canvas/LevelSelect/Card/Content/LevelCell_";
-const fs::path SHIPPED = fs::path(INKLOOP_SOURCE_DIR) / "resources";
 }  // namespace
 
 class PlayerLevelPackTest : public InterfaceFixture {
@@ -25,14 +24,7 @@ protected:
     fs::path Mine() const { return data / "levels"; }
 
     // The shipped level n as the player level NAME, with its configuration and solution.
-    void AddLevel(const std::string& name, int n) {
-        fs::create_directories(Mine());
-        const std::string number = std::to_string(n);
-        fs::copy_file(SHIPPED / ("Levels/" + number + ".xml"), Mine() / (name + ".xml"));
-        fs::copy_file(SHIPPED / ("LevelConfigs/" + number + ".xml"), Mine() / (name + ".config.xml"));
-        fs::copy_file(fs::path(INKLOOP_SOURCE_DIR) / ("tests/solutions/" + number + ".replay"),
-                      Mine() / (name + ".replay"));
-    }
+    void AddLevel(const std::string& name, int n) { CopyAsPlayerLevel(Mine(), name, n, n); }
 
     // A player at level 5 with coins and won levels, and three files in the folder:
     // "cups" (proven), "broken" (a template that is not there), and a stray note.

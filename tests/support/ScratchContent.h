@@ -41,6 +41,23 @@ protected:
         return text.str();
     }
 
+    // The shipped level n copied into `folder` as the player level NAME: NAME.xml,
+    // NAME.config.xml (unless left out) and NAME.replay, the solution of level `solution`.
+    std::filesystem::path CopyAsPlayerLevel(const std::filesystem::path& folder, const std::string& name, int n,
+                                            int solution, bool withConfig = true) const {
+        namespace fs = std::filesystem;
+        // From the source tree: a test may have put other levels in its scratch content.
+        const fs::path source = INKLOOP_SOURCE_DIR;
+        fs::create_directories(folder);
+        fs::copy_file(source / ("resources/Levels/" + std::to_string(n) + ".xml"), folder / (name + ".xml"));
+        if (withConfig) {
+            fs::copy_file(source / ("resources/LevelConfigs/" + std::to_string(n) + ".xml"),
+                          folder / (name + ".config.xml"));
+        }
+        fs::copy_file(source / ("tests/solutions/" + std::to_string(solution) + ".replay"), folder / (name + ".replay"));
+        return folder / (name + ".xml");
+    }
+
     void Write(const std::string& name, const std::string& text) const {
         std::filesystem::create_directories((resources / name).parent_path());
         std::ofstream(resources / name) << text;
