@@ -171,25 +171,19 @@ void LevelDocument::SetConfig(const LevelConfig& config) {
     Commit(std::move(next));
 }
 
-bool LevelDocument::Undo() {
-    if (undoSteps.empty()) {
-        return false;
-    }
-    redoSteps.push_back({std::move(content), revision});
-    content = std::move(undoSteps.back().content);
-    revision = undoSteps.back().revision;
-    undoSteps.pop_back();
-    return true;
-}
+bool LevelDocument::Undo() { return StepBack(undoSteps, redoSteps); }
 
-bool LevelDocument::Redo() {
-    if (redoSteps.empty()) {
+bool LevelDocument::Redo() { return StepBack(redoSteps, undoSteps); }
+
+// Goes back to the newest step of `from`, keeping what stands now in `to`.
+bool LevelDocument::StepBack(std::vector<Step>& from, std::vector<Step>& to) {
+    if (from.empty()) {
         return false;
     }
-    undoSteps.push_back({std::move(content), revision});
-    content = std::move(redoSteps.back().content);
-    revision = redoSteps.back().revision;
-    redoSteps.pop_back();
+    to.push_back({std::move(content), revision});
+    content = std::move(from.back().content);
+    revision = from.back().revision;
+    from.pop_back();
     return true;
 }
 

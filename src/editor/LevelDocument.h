@@ -67,6 +67,7 @@ private:
         int revision = 0;
     };
     void Commit(LevelContent next);
+    bool StepBack(std::vector<Step>& from, std::vector<Step>& to);
     [[nodiscard]] bool Valid(int index) const { return index >= 0 && index < static_cast<int>(content.placements.size()); }
 
     std::filesystem::path levelPath;
