@@ -11,6 +11,7 @@
 #include "game/GameManager.h"
 #include "game/LevelFileWriter.h"
 #include "game/LevelSource.h"
+#include "game/PlayerLevelFiles.h"
 #include "game/ThemeConfig.h"
 #include "platform/content/DataAsset.h"
 #include "platform/core/Log.h"
@@ -94,7 +95,7 @@ EditorView::~EditorView() {
     }
     std::error_code failure;
     std::filesystem::remove(scratchLevel, failure);
-    std::filesystem::remove(LevelDocument::SiblingOf(scratchLevel, ".config.xml"), failure);
+    std::filesystem::remove(PlayerLevelFiles::ConfigFileOf(scratchLevel), failure);
 }
 
 bool EditorView::WriteScratch(const LevelDocument& document, std::string& error) const {
@@ -102,7 +103,7 @@ bool EditorView::WriteScratch(const LevelDocument& document, std::string& error)
     std::filesystem::create_directories(scratchLevel.parent_path(), failure);
     std::ofstream level(scratchLevel, std::ios::binary | std::ios::trunc);
     level << LevelFileWriter::Write(document.Placements());
-    std::ofstream config(LevelDocument::SiblingOf(scratchLevel, ".config.xml"), std::ios::binary | std::ios::trunc);
+    std::ofstream config(PlayerLevelFiles::ConfigFileOf(scratchLevel), std::ios::binary | std::ios::trunc);
     config << platform::DataAsset::Format(document.Config(), LevelConfig::TYPE_NAME);
     level.flush();
     config.flush();

@@ -1,9 +1,10 @@
 #include "editor/LevelDocument.h"
 
 #include <fstream>
-#include <sstream>
 
 #include "game/LevelFileWriter.h"
+#include "game/LevelSource.h"
+#include "game/PlayerLevelFiles.h"
 #include "platform/content/DataAsset.h"
 
 namespace inkloop {
@@ -11,16 +12,6 @@ namespace inkloop {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::optional<std::string> ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Written beside the file and renamed over it, so a failed save leaves the old file whole.
 bool WriteFile(const fs::path& file, const std::string& text, std::string& error) {
@@ -48,22 +39,17 @@ bool SameVec(const platform::Vec3& a, const platform::Vec3& b) { return a.x == b
 
 }  // namespace
 
-fs::path LevelDocument::SiblingOf(const fs::path& levelFile, const char* suffix) {
-    return levelFile.parent_path() / (levelFile.stem().string() + suffix);
-}
+fs::path LevelDocument::ConfigPath() const { return PlayerLevelFiles::ConfigFileOf(levelPath); }
 
-fs::path LevelDocument::ConfigPath() const { return SiblingOf(levelPath, ".config.xml"); }
-
-fs::path LevelDocument::ReplayPath() const { return SiblingOf(levelPath, ".replay"); }
+fs::path LevelDocument::ReplayPath() const { return PlayerLevelFiles::ReplayFileOf(levelPath); }
 
 std::optional<LevelDocument> LevelDocument::Open(const fs::path& levelFile, std::string& error) {
     LevelDocument document;
     document.levelPath = levelFile;
     std::error_code failure;
     if (fs::exists(levelFile, failure)) {
-        auto text = ReadFile(levelFile);
+        auto text = PlayerLevelFiles::Read(levelFile, error);
         if (!text) {
-            error = levelFile.string() + ":0: cannot be read";
             return std::nullopt;
         }
         auto placements = LevelFile::Parse(std::move(*text), levelFile.string(), error);
@@ -72,18 +58,12 @@ std::optional<LevelDocument> LevelDocument::Open(const fs::path& levelFile, std:
         }
         document.content.placements = std::move(*placements);
     }
-    const fs::path configFile = document.ConfigPath();
-    if (fs::exists(configFile, failure)) {
-        auto text = ReadFile(configFile);
-        auto config = text ? platform::DataAsset::Parse<LevelConfig>(std::move(*text), configFile.string(),
-                                                                     LevelConfig::TYPE_NAME, error)
-                           : std::nullopt;
-        if (!config) {
-            error = text ? error : configFile.string() + ":0: cannot be read";
-            return std::nullopt;
-        }
-        document.content.config = *config;
+    // Read as the game reads it when the level is played: defaults when there is none.
+    auto config = LevelSource::PlayerFile(levelFile).ReadConfig(error);
+    if (!config) {
+        return std::nullopt;
     }
+    document.content.config = *config;
     return document;
 }
 

@@ -29,10 +29,9 @@ public:
     [[nodiscard]] bool Save(std::string& error);
 
     [[nodiscard]] const std::filesystem::path& LevelPath() const { return levelPath; }
+    // NAME.config.xml and NAME.replay beside NAME.xml.
     [[nodiscard]] std::filesystem::path ConfigPath() const;
     [[nodiscard]] std::filesystem::path ReplayPath() const;
-    // NAME.config.xml and NAME.replay beside NAME.xml.
-    [[nodiscard]] static std::filesystem::path SiblingOf(const std::filesystem::path& levelFile, const char* suffix);
 
     [[nodiscard]] const LevelContent& Content() const { return content; }
     [[nodiscard]] const std::vector<LevelPlacement>& Placements() const { return content.placements; }
