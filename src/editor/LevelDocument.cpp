@@ -1,7 +1,5 @@
 #include "editor/LevelDocument.h"
 
-#include <fstream>
-
 #include "game/LevelFileWriter.h"
 #include "game/LevelSource.h"
 #include "game/PlayerLevelFiles.h"
@@ -12,28 +10,6 @@ namespace inkloop {
 namespace fs = std::filesystem;
 
 namespace {
-
-// Written beside the file and renamed over it, so a failed save leaves the old file whole.
-bool WriteFile(const fs::path& file, const std::string& text, std::string& error) {
-    const fs::path part = fs::path(file).concat(".part");
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            error = file.string() + ": cannot be written";
-            return false;
-        }
-    }
-    std::error_code failure;
-    fs::rename(part, file, failure);
-    if (failure) {
-        fs::remove(part, failure);
-        error = file.string() + ": cannot be written";
-        return false;
-    }
-    return true;
-}
 
 bool SameVec(const platform::Vec3& a, const platform::Vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
@@ -72,8 +48,8 @@ bool LevelDocument::Save(std::string& error) {
     if (!levelPath.parent_path().empty()) {
         fs::create_directories(levelPath.parent_path(), failure);
     }
-    if (!WriteFile(levelPath, LevelFileWriter::Write(content.placements), error) ||
-        !WriteFile(ConfigPath(), platform::DataAsset::Format(content.config, LevelConfig::TYPE_NAME), error)) {
+    if (!PlayerLevelFiles::Write(levelPath, LevelFileWriter::Write(content.placements), error) ||
+        !PlayerLevelFiles::Write(ConfigPath(), platform::DataAsset::Format(content.config, LevelConfig::TYPE_NAME), error)) {
         return false;
     }
     savedRevision = revision;

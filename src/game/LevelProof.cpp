@@ -71,12 +71,6 @@ std::string KeyOfContents(const LevelContents& contents) {
     return key;
 }
 
-bool WriteFile(const fs::path& file, const std::string& text) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text;
-    return static_cast<bool>(out.flush());
-}
-
 std::string ReadAll(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
@@ -140,11 +134,9 @@ void LevelProof::Keep(const std::string& key, const Status& status) const {
     fs::create_directories(folder, error);
     const std::string text = status.state == State::Proven ? std::string(PROVEN) + "\n"
                                                            : std::string(NOT_PROVEN) + "\n" + status.error + "\n";
-    // Written beside its place and renamed, so a record is whole or absent.
-    const fs::path part = RecordOf(key).string() + ".part";
-    if (WriteFile(part, text)) {
-        fs::rename(part, RecordOf(key), error);
-    }
+    // A record is whole or absent.
+    std::string ignored;
+    (void)PlayerLevelFiles::Write(RecordOf(key), text, ignored);
 }
 
 bool LevelProof::Prove(const fs::path& levelFile) {
@@ -161,10 +153,12 @@ bool LevelProof::Prove(const fs::path& levelFile) {
     fs::create_directories(work, error);
     original = levelFile;
     copy = work / levelFile.filename();
-    const bool copied = WriteFile(copy, contents->level) &&
-                        WriteFile(PlayerLevelFiles::ReplayFileOf(copy), *contents->replay);
+    std::string notWritten;
+    const bool copied = PlayerLevelFiles::Write(copy, contents->level, notWritten) &&
+                        PlayerLevelFiles::Write(PlayerLevelFiles::ReplayFileOf(copy), *contents->replay, notWritten);
     fs::remove(PlayerLevelFiles::ConfigFileOf(copy), error);
-    if (!copied || (contents->config && !WriteFile(PlayerLevelFiles::ConfigFileOf(copy), *contents->config))) {
+    if (!copied || (contents->config &&
+                    !PlayerLevelFiles::Write(PlayerLevelFiles::ConfigFileOf(copy), *contents->config, notWritten))) {
         return false;
     }
     runningKey = KeyOfContents(*contents);

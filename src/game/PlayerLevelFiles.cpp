@@ -87,4 +87,24 @@ std::optional<std::string> PlayerLevelFiles::Read(const fs::path& file, std::str
     return text.str();
 }
 
+bool PlayerLevelFiles::Write(const fs::path& file, const std::string& text, std::string& error) {
+    const fs::path part = fs::path(file).concat(".part");
+    bool written = false;
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        out << text;
+        written = static_cast<bool>(out.flush());
+    }
+    std::error_code failure;
+    if (written) {
+        fs::rename(part, file, failure);
+    }
+    if (!written || failure) {
+        fs::remove(part, failure);
+        error = file.string() + ": cannot be written";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace inkloop

@@ -37,6 +37,9 @@ public:
     [[nodiscard]] static std::vector<std::string> List(const std::filesystem::path& folder);
     // A regular file's whole text, up to MAX_FILE_BYTES; nothing with a reason otherwise.
     [[nodiscard]] static std::optional<std::string> Read(const std::filesystem::path& file, std::string& error);
+    // Writes the text beside the file and renames it over the file, so the
+    // file is whole or as it was; false, with "FILE: cannot be written", otherwise.
+    [[nodiscard]] static bool Write(const std::filesystem::path& file, const std::string& text, std::string& error);
 };
 
 }  // namespace inkloop
